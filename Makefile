@@ -1,0 +1,28 @@
+# The two everyday commands: `make demo` and `make test`.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all build demo test test-default test-sanitize clean
+
+all: build
+
+build:
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS)
+
+demo: build
+	./examples/demo.sh build/bin
+
+test: test-default test-sanitize
+
+test-default:
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS)
+	ctest --preset default -j $(JOBS)
+
+test-sanitize:
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
+
+clean:
+	rm -rf build build-sanitize build-release

@@ -1,0 +1,13 @@
+#pragma once
+#include "front_end/runtime.h"
+#include "front_end/short_text.h"
+
+namespace ormiva {
+
+/// Evaluates the condition prefix that `line` begins with: the line becomes the text after the
+/// prefix when the condition holds, empty when it fails, and stays as it was when its first word
+/// is no condition keyword. `pairIniName` is, for a CMD line, the INI file of the pair (where
+/// IFEXISTKEY looks); null for an ICM line, whose INI file is named right after the prefix.
+void evaluateCondition(Runtime& runtime, ShortText& line, const ShortText* pairIniName);
+
+}  // namespace ormiva

@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+
+#include "front_end/short_text.h"
+
+namespace ormiva {
+
+class Console;
+class Environment;
+struct Options;
+
+/// The NetWare side of IFMEMBER and IFNMEMBER. Abstract so tests can answer without a network.
+class GroupMembership {
+ public:
+  virtual ~GroupMembership() = default;
+  /// Decides, once at start-up, whether NetWare can be asked anything; may end the run.
+  virtual void checkNetwareAvailable(Console& console) = 0;
+  /// True when the logged-in user is a member of `group` (compared exactly); prints its messages
+  /// unless silent and may end the run with exit code 1.
+  virtual bool isGroupMember(const ShortText& group, Console& console, const Options& options) = 0;
+};
+
+/// A workstation without a NetWare requester: nobody is a member of anything.
+class NoRequester : public GroupMembership {
+ public:
+  void checkNetwareAvailable(Console&) override {}
+  bool isGroupMember(const ShortText& group, Console& console, const Options& options) override;
+};
+
+/// The membership answer of this host: the stand-in named by ORMIVA_NETWARE, or no requester.
+std::unique_ptr<GroupMembership> makeHostGroupMembership(Environment& environment);
+
+}  // namespace ormiva

@@ -1,0 +1,14 @@
+#pragma once
+#include "front_end/command_list.h"
+#include "front_end/runtime.h"
+#include "front_end/short_text.h"
+
+namespace ormiva {
+
+/// Reads the CMD file `cmdName` into `commands` and `replaces` (newest last); ends the run with
+/// exit code 1 when the file can't be opened. `iniName` is the pair's INI file, which IFEXISTKEY
+/// conditions look at.
+void readCmdFile(Runtime& runtime, const ShortText& cmdName, const ShortText& iniName,
+                 CommandList& commands, ReplaceList& replaces);
+
+}  // namespace ormiva

@@ -1,0 +1,14 @@
+#pragma once
+#include "front_end/command_list.h"
+#include "front_end/runtime.h"
+#include "front_end/text_file.h"
+
+namespace ormiva {
+
+/// Copies `oldFile` into `newFile` line by line, applying `commands` and `replaces`; `oldFile` is
+/// null when the INI file is being created and only the additions are written. Sets `done` and
+/// `highestNumber` in the entries as it goes.
+void rewriteIni(Runtime& runtime, LineReader* oldFile, LineWriter& newFile, CommandList& commands,
+                const ReplaceList& replaces);
+
+}  // namespace ormiva
