@@ -1,7 +1,7 @@
 # The two everyday commands: `make demo` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build demo test test-default test-sanitize clean
+.PHONY: all build demo test test-default test-sanitize bench fuzz package clean
 
 all: build
 
@@ -23,6 +23,15 @@ test-sanitize:
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
+
+bench:
+	./bench/run.sh
+
+fuzz:
+	./fuzz/run.sh
+
+package: build
+	cd build && cpack -G DEB
 
 clean:
 	rm -rf build build-sanitize build-release

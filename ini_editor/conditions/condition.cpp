@@ -1,0 +1,7 @@
+#include "conditions/condition.h"
+
+namespace ormiva {
+
+void evaluateCondition(Runtime&, ShortText&, const ShortText*) {}
+
+}  // namespace ormiva
