@@ -1,0 +1,25 @@
+// Reads fuzzer-chosen bytes as a CMD file into the command lists.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "front_end/cmd_reader.h"
+#include "front_end/program_exit.h"
+#include "front_end/test_fakes.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  ormiva::testing::FakePlatform platform;
+  platform.environment.variables["USER"] = "joe";
+  platform.environment.variables["X"] = "A B";
+  platform.files.files["T.CMD"] = std::string(reinterpret_cast<const char*>(data), size);
+  platform.files.files["T.INI"] = "[s]\r\nk=v\r\n";
+  platform.membership.groups["STAFF"] = true;
+  platform.runtime.options.verbose = size % 2 == 1;
+  ormiva::CommandList commands;
+  ormiva::ReplaceList replaces;
+  try {
+    ormiva::readCmdFile(platform.runtime, "T.CMD", "T.INI", commands, replaces);
+  } catch (const ormiva::ProgramExit&) {
+  }
+  return 0;
+}

@@ -1,0 +1,36 @@
+// A rewrite pass on fuzzer-chosen INI text with fuzzer-chosen CMD text: the input is split at its
+// first NUL byte into the CMD file and the old INI file.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "front_end/cmd_reader.h"
+#include "front_end/program_exit.h"
+#include "front_end/test_fakes.h"
+#include "front_end/text_file.h"
+#include "rewrite/rewrite_pass.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  std::size_t split = input.find('\0');
+  if (split == std::string_view::npos) split = input.size();
+  ormiva::testing::FakePlatform platform;
+  platform.files.files["T.CMD"] = std::string(input.substr(0, split));
+  platform.files.files["T.bak"] =
+      std::string(split < input.size() ? input.substr(split + 1) : std::string_view());
+  ormiva::CommandList commands;
+  ormiva::ReplaceList replaces;
+  try {
+    ormiva::readCmdFile(platform.runtime, "T.CMD", "T.bak", commands, replaces);
+    auto oldFile = platform.files.openRead("T.bak");
+    auto newFile = platform.files.create("T.INI");
+    ormiva::LineReader reader(*oldFile, "T.bak", platform.console, ormiva::LongLines::Keep);
+    ormiva::LineWriter writer(*newFile, "T.INI", platform.console);
+    ormiva::rewriteIni(platform.runtime, size % 3 == 0 ? nullptr : &reader, writer, commands,
+                       replaces);
+    writer.close();
+  } catch (const ormiva::ProgramExit&) {
+  }
+  return 0;
+}
