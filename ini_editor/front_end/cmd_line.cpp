@@ -1,0 +1,90 @@
+#include "front_end/cmd_line.h"
+
+#include "conditions/condition.h"
+#include "front_end/console.h"
+#include "front_end/program_exit.h"
+#include "front_end/text_functions.h"
+
+namespace ormiva {
+namespace {
+
+CommandKind kindOf(char c) {
+  switch (c) {
+    case '+':
+      return CommandKind::Add;
+    case '&':
+      return CommandKind::Insert;
+    case '*':
+      return CommandKind::InsertExact;
+    case '!':
+      return CommandKind::AddNumbered;
+    case '-':
+      return CommandKind::Delete;
+    case '_':
+      return CommandKind::DeleteExact;
+    case '~':
+      return CommandKind::DeleteNumbered;
+    case '#':
+      return CommandKind::Comment;
+    case '@':
+      return CommandKind::Uncomment;
+    case '/':
+      return CommandKind::Prepend;
+    case '>':
+      return CommandKind::Append;
+    case 'r':
+      return CommandKind::Replace;
+    case 'R':
+      return CommandKind::ReplaceCaseSensitive;
+    case '<':
+      return CommandKind::RemoveFromList;
+    case 'S':
+      return CommandKind::SetEnvironment;
+    default:
+      return CommandKind::None;
+  }
+}
+
+}  // namespace
+
+CommandKind classifyCommand(Runtime& runtime, ShortText& line, const ShortText& pairIniName) {
+  if (line.size() > 1 && line[0] == 'I')
+    evaluateCondition(runtime, line, &pairIniName);
+  if (line.empty())
+    return CommandKind::None;
+  return kindOf(line[0]);
+}
+
+CommandParts splitCommandLine(Console& console, const ShortText& line) {
+  enum class State { Section, Key, Value };
+  CommandParts parts;
+  const std::string_view text = trimRight(line.view());
+  State state = State::Section;
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    const char c = text[i];
+    switch (state) {
+      case State::Section:
+        parts.section += c;
+        if (c == ']')
+          state = State::Key;
+        break;
+      case State::Key:
+        if (c == '=') {
+          state = State::Value;
+        } else {
+          parts.key += c;
+        }
+        break;
+      case State::Value:
+        parts.value += c;
+        break;
+      default:
+        // Only reachable through a corrupted state; the parts would be meaningless.
+        console.printLine("Internal error 1");
+        endProgram(1);
+    }
+  }
+  return parts;
+}
+
+}  // namespace ormiva
