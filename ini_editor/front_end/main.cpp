@@ -1,3 +1,44 @@
-int main() {
-  return 0;
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "conditions/group_membership.h"
+#include "front_end/console.h"
+#include "front_end/environment.h"
+#include "front_end/file_system.h"
+#include "front_end/program.h"
+#include "front_end/program_exit.h"
+#include "front_end/runtime.h"
+#include "rewrite/interpreter_environment.h"
+
+int main(int argc, char** argv) {
+  int code;
+  try {
+    ormiva::StandardConsole console;
+    ormiva::ProcessEnvironment environment;
+    ormiva::PosixFileSystem files;
+    std::unique_ptr<ormiva::GroupMembership> membership =
+        ormiva::makeHostGroupMembership(environment);
+    std::unique_ptr<ormiva::InterpreterEnvironment> shellVariables =
+        ormiva::makeHostInterpreterEnvironment(environment);
+    ormiva::Runtime runtime{console, environment, files, *membership, *shellVariables, {}};
+    code = ormiva::runOrmiva(runtime, std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::bad_alloc&) {
+    std::fputs("Runtime error 203: out of memory\n", stdout);
+    code = ormiva::kOutOfMemory;
+  }
+  // Output that never reached standard output is a failed console write: the run did not end as
+  // its exit code would claim.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    if (code == 0) {
+      std::fprintf(stderr, "Runtime error %d: can't write <standard output>: %s\n",
+                   ormiva::kDiskWriteError, std::strerror(errno));
+      code = ormiva::kDiskWriteError;
+    }
+  }
+  return code;
 }

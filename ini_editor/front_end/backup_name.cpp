@@ -1,0 +1,27 @@
+#include "front_end/backup_name.h"
+
+#include <string_view>
+
+#include "front_end/text_functions.h"
+
+namespace ormiva {
+
+std::string backupName(const ShortText& name) {
+  const std::string_view text = name.view();
+  const std::size_t split = text.find_last_of("\\/:");
+  const std::size_t baseStart = split == std::string_view::npos ? 0 : split + 1;
+  const std::string_view directory = text.substr(0, baseStart);
+  std::string_view base = text.substr(baseStart);
+  base = base.substr(0, base.find('.'));
+  std::string result(directory.empty() ? std::string_view("./") : directory);
+  result += base;
+  result += ".bak";
+  return result;
+}
+
+bool isBackupFileName(const ShortText& name) {
+  const std::string_view text = name.view();
+  return text.size() >= 4 && upperCase(text.substr(text.size() - 4)) == ".BAK";
+}
+
+}  // namespace ormiva

@@ -1,0 +1,117 @@
+#include "front_end/help.h"
+
+#include "front_end/banner.h"
+#include "front_end/console.h"
+
+namespace ormiva {
+namespace {
+
+// A null line stands for the banner.
+constexpr const char* kScreen1[] = {
+    "Syntax:  Ormiva [/n] [/v] <ini-file> <cmd-file>",
+    "Syntax:  Ormiva [/n] [/v] /c <icm-file>",
+    "- <ini-file>  INI File to modify",
+    "- <cmd-file>  File with commands for modifying INI-File",
+    "- <icm-file>  File with pairs of INI & CMD Files",
+    "/n Creates the INI-file if it does not exist",
+    "/v Verbose, display additional infos at runtime",
+    "",
+    nullptr,
+    "",
+};
+
+constexpr const char* kScreen2[] = {
+    "******** Syntax CMD File ************",
+    "Lines with ; are comments, when a ? is in front of the command,",
+    "then the action is only done if the key does not already exists.",
+    "+[section]key=value  Lines will be added to the section",
+    "&[section]key=value  Same as ADD, but the vaule is always inserted",
+    "*[section]key=value  Same as &, but the case must match",
+    "-[section]key=value  Deletes the key, only if it has the same value",
+    "_[section]key=value  Same as -, but value must match case",
+    "-[section]key        Lines with key will be deleted from the section",
+    "-[section]           Deletes the entiere section",
+    "~[section]key=value  Deletes the numeric key, only if it has the same value",
+    "~[section]key        Lines with key+numeric will be deleted from the section",
+    "#[section]key=value  Comment the key with ; but only if it has the same value",
+    "#[section]key        Lines with key will be commented with ; from the section",
+    "#[section]           Comments the complete section with ;",
+    "@[section]key=value  Uncomment the key, but only if it has the same value",
+    "@[section]key        Uncomments the line with key",
+    "@[section]           Uncomments the complete section",
+    ">[section]key=value  Add value to the existing values of key",
+    "/[section]key=value  Same as > but value is inserted in front of other values",
+    "<[section]key=value  Remove value from the existing values of key",
+    "![section]key=value  Add a key with numeric value",
+    "r[section]Txt1=Txt2  Each occurence of Txt1 is replaced with Txt2",
+    "s[section]Txt1=EVar  Then environment variable EVar is set to the",
+    "                     corresponding value of Section/key",
+};
+
+constexpr const char* kScreen3[] = {
+    "------ Conditional execution of commands -----------",
+    "",
+    "IFMEMBER <group> <command>           If User is member of netware group, the",
+    "                                     command is excecuted",
+    "IFNMEMBER <group> <command>          If User is NOT member of netware group,",
+    "                                     the command is excecuted.",
+    "",
+    "IFEXISTENV <ENVVAR> <command>        If the environment variable",
+    "                                     ENVVAR exists, the cmd is excecuted",
+    "IFNEXISTENV <ENVVAR> <command>       If the environment variable ENVVAR does",
+    "                                     exist, the cmd is excecuted",
+    "",
+    "IFENV <%ENVVAR%> <string> <command>  If %ENVVAR% is equal to <string>,",
+    "                                     the command is excecuted",
+    "IFNENV <%ENVVAR%> <string> <command> If %ENVVAR% is NOT equal to <string>,",
+    "                                     the command is excecuted",
+    "",
+    "Section and Key are not case sensitive, the value is case sensitive",
+    "",
+    "When a string contains %xxx%  then the corresponding environment variable",
+    R"(is inserted. %% Is converted to %, so F:\%%USER%%\TEMP gives F:\%USER%\TEMP)",
+    R"(+[386enh]device=F:\user\%USER%\TEMP\vtda.386)",
+    "%USER% is replaced with the value of the environment variable",
+    "%..% can be used in the Section, Key and Values of the CMD-File.",
+};
+
+constexpr const char* kScreen4[] = {
+    "---- Example CMD-File ------",
+    "+[miracle]font=Helv : Adds key with value to section",
+    "                    : If the section does not exist, it is created",
+    "                    : If the key already exists only the value is changed",
+    "&[section]key=value : The key with this value is inserted in the INI-File",
+    "                    : regardless if already a key with this name exists",
+    "                    : Is used for SYSTEM.INI section [devices]",
+    "-[turbo]font=Helv   : The key Font is only deleted if it has the value Helv",
+    "                    : Is used for SYSTEM.INI Section [devices]",
+    "-[turbo]Font        : Deletes the key Font from the section Turbo",
+    "-[Turbo]            : Deletes the complete section [Turbo]",
+    "![Section]key=value : Is added in Section, as Key1=value.",
+    "                    : If Key1 already exists, Key2 is added.",
+    "r[Section]Txt1=Txt2 : In Section, each string Txt1 is replaced with Txt2.",
+    "r[]Txt1=Txt2        : In the entiere ini-file Txt1 is replaced with Txt2.",
+    "                    : You can even rename sections with this option.",
+    "",
+};
+
+template <std::size_t N>
+void showScreen(Console& console, const char* const (&lines)[N]) {
+  for (const char* line : lines)
+    console.printLine(line == nullptr ? bannerLine() : std::string(line));
+  console.write("---Press ENTER---");
+  console.readLine();
+}
+
+}  // namespace
+
+void showHelp(Console& console, std::string_view reason) {
+  console.printLine(reason);
+  console.printLine("");
+  showScreen(console, kScreen1);
+  showScreen(console, kScreen2);
+  showScreen(console, kScreen3);
+  showScreen(console, kScreen4);
+}
+
+}  // namespace ormiva

@@ -1,0 +1,115 @@
+#include "front_end/pair.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "front_end/backup_name.h"
+#include "front_end/cmd_reader.h"
+#include "front_end/command_list.h"
+#include "front_end/console.h"
+#include "front_end/error_report.h"
+#include "front_end/file_system.h"
+#include "front_end/program_exit.h"
+#include "front_end/text_file.h"
+#include "rewrite/rewrite_pass.h"
+
+namespace ormiva {
+namespace {
+
+std::string inBrackets(std::string_view name) {
+  return "<" + std::string(name) + ">";
+}
+
+// The INI file is there: the old backup goes, the INI file becomes the backup, and the new INI
+// file is written from it.
+void rewriteExisting(Runtime& runtime, const ShortText& iniName, const std::string& backup,
+                     CommandList& commands, const ReplaceList& replaces) {
+  FileSystem& files = runtime.files;
+  // The old backup is deleted only here, with the INI file at hand to take its place: a missing
+  // INI file may exist only as that backup (left by an earlier failed run).
+  if (fileExists(files, backup)) {
+    if (runtime.options.verbose)
+      runtime.console.printLine("Deleting old backup :" + backup);
+    if (!files.remove(backup)) {
+      fileError(runtime, "**** ERROR **** Can't delete old backupfile " + inBrackets(backup));
+    }
+  }
+  if (!files.renameNoReplace(iniName.str(), backup)) {
+    fileError(runtime, "**** ERROR **** Can't rename " + inBrackets(iniName.view()) + " to " +
+                           inBrackets(backup));
+  }
+  std::unique_ptr<ReadableFile> oldFile = files.openRead(backup);
+  if (!oldFile)
+    fileError(runtime, "**** ERROR **** Can't open " + inBrackets(backup) + " for reading");
+  std::unique_ptr<WritableFile> newFile = files.create(iniName.str());
+  if (!newFile) {
+    fileError(runtime,
+              "**** ERROR **** Can't open " + inBrackets(iniName.view()) + " to write outputfile");
+  }
+  LineReader reader(*oldFile, backup, runtime.console, LongLines::Keep);
+  LineWriter writer(*newFile, iniName.str(), runtime.console);
+  rewriteIni(runtime, &reader, writer, commands, replaces);
+  // The new file first: its content is complete before anything else can fail.
+  writer.close();
+  if (!oldFile->close()) {
+    runtimeError(runtime.console, kDiskWriteError,
+                 "can't close " + inBrackets(backup) + ": " + std::strerror(errno));
+  }
+}
+
+// True when a file of that name is there although it can't be opened for reading and writing (a
+// write-only file, a directory): creating it anew would destroy it.
+bool presentButUnusable(FileSystem& files, const std::string& name) {
+  if (files.openRead(name))
+    return true;
+  return errno != ENOENT;
+}
+
+void createMissing(Runtime& runtime, const ShortText& iniName, CommandList& commands,
+                   const ReplaceList& replaces) {
+  if (runtime.options.verbose)
+    runtime.console.printLine("Creating INI file " + inBrackets(iniName.view()));
+  std::unique_ptr<WritableFile> newFile;
+  if (!presentButUnusable(runtime.files, iniName.str()))
+    newFile = runtime.files.create(iniName.str());
+  if (!newFile) {
+    fileError(runtime, "**** ERROR **** Can't create " + inBrackets(iniName.view()) +
+                           " to write outputfile");
+  }
+  LineWriter writer(*newFile, iniName.str(), runtime.console);
+  rewriteIni(runtime, nullptr, writer, commands, replaces);
+  writer.close();
+}
+
+}  // namespace
+
+bool fileExists(FileSystem& files, const std::string& name) {
+  return !name.empty() && files.canOpenReadWrite(name);
+}
+
+void processPair(Runtime& runtime, const ShortText& iniName, const ShortText& cmdName) {
+  // Its backup name would be the file itself: deleting the "old backup" would delete it.
+  if (isBackupFileName(iniName)) {
+    fileError(runtime, "**** ERROR **** Can't modify " + inBrackets(iniName.view()) +
+                           ", it would be its own backupfile");
+  }
+  CommandList commands;
+  ReplaceList replaces;
+  readCmdFile(runtime, cmdName, iniName, commands, replaces);
+  if (commands.empty() && replaces.empty()) {
+    if (runtime.options.verbose)
+      runtime.console.printLine("No commands/replaces found");
+    return;
+  }
+  const std::string backup = backupName(iniName);
+  if (fileExists(runtime.files, iniName.str())) {
+    rewriteExisting(runtime, iniName, backup, commands, replaces);
+  } else if (runtime.options.createMissing) {
+    createMissing(runtime, iniName, commands, replaces);
+  } else {
+    fileError(runtime, "**** ERROR **** Can't find " + inBrackets(iniName.view()));
+  }
+}
+
+}  // namespace ormiva

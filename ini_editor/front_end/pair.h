@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+#include "front_end/runtime.h"
+#include "front_end/short_text.h"
+
+namespace ormiva {
+
+class FileSystem;
+
+/// True when `name` is not empty and can be opened for reading and writing; a read-only file
+/// counts as missing.
+bool fileExists(FileSystem& files, const std::string& name);
+
+/// Edits INI file `iniName` by CMD file `cmdName`: reads the commands, keeps the old file as its
+/// backup and writes the new one from it (or creates it with /N). Returns when done or when there
+/// was nothing to do; ends the run with exit code 1 on a file error.
+void processPair(Runtime& runtime, const ShortText& iniName, const ShortText& cmdName);
+
+}  // namespace ormiva

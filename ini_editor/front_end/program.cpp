@@ -1,0 +1,40 @@
+#include "front_end/program.h"
+
+#include <new>
+
+#include "conditions/group_membership.h"
+#include "front_end/banner.h"
+#include "front_end/batch.h"
+#include "front_end/command_line.h"
+#include "front_end/console.h"
+#include "front_end/pair.h"
+#include "front_end/program_exit.h"
+
+namespace ormiva {
+
+int runOrmiva(Runtime& runtime, const std::vector<std::string>& args) {
+  int code = 0;
+  try {
+    runtime.membership.checkNetwareAvailable(runtime.console);
+    FileNames names;
+    if (!parseCommandLine(runtime.console, args, runtime.options, names)) {
+      endProgram(2);
+    }
+    if (!runtime.options.silent)
+      showBanner(runtime.console);
+    if (runtime.options.batchMode) {
+      processBatch(runtime, names.firstFileName);
+    } else {
+      processPair(runtime, names.firstFileName, names.secondFileName);
+    }
+  } catch (const ProgramExit& exit) {
+    code = exit.code;
+  } catch (const std::bad_alloc&) {
+    runtime.console.printLine("Runtime error 203: out of memory");
+    code = kOutOfMemory;
+  }
+  runtime.console.flush();
+  return code;
+}
+
+}  // namespace ormiva

@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "front_end/runtime.h"
+
+namespace ormiva {
+
+/// One whole run of ormiva on `args` (the arguments without the program name): the NetWare check,
+/// the command line, the banner, then one pair or an ICM batch. Gives the exit code.
+int runOrmiva(Runtime& runtime, const std::vector<std::string>& args);
+
+}  // namespace ormiva
