@@ -1,9 +1,18 @@
 #include "rewrite/interpreter_environment.h"
 
+#include "front_end/environment.h"
+#include "rewrite/shell_env_files.h"
+#include "rewrite/shell_env_host.h"
+
 namespace ormiva {
 
-std::unique_ptr<InterpreterEnvironment> makeHostInterpreterEnvironment(Environment&) {
-  return std::make_unique<NoInterpreterEnvironment>();
+std::unique_ptr<InterpreterEnvironment> makeHostInterpreterEnvironment(Environment& environment) {
+  std::string path = environment.lookup("ORMIVA_SHELL_ENV");
+  if (path.empty())
+    return std::make_unique<NoInterpreterEnvironment>();
+  return std::make_unique<HostShellEnvironment>(
+      std::make_unique<PosixShellEnvFiles>(), path,
+      shellEnvironmentSize(environment.lookup("ORMIVA_SHELL_ENV_SIZE")));
 }
 
 }  // namespace ormiva
