@@ -132,10 +132,9 @@ TEST(MakeHostInterpreterEnvironment, UsesTheFileNamedByTheEnvironment) {
   testing::FakeEnvironment environment;
   EXPECT_FALSE(makeHostInterpreterEnvironment(environment)->setVariable("A", "1"));
 
-  std::string dir = ::testing::TempDir() + "shellenv-host";
-  std::filesystem::create_directories(dir);
+  std::string dir = (std::filesystem::temp_directory_path() / "shellenv-host-XXXXXX").string();
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
   std::string path = dir + "/env";
-  std::filesystem::remove(path);
   environment.variables["ORMIVA_SHELL_ENV"] = path;
   environment.variables["ORMIVA_SHELL_ENV_SIZE"] = "30";  // 32 bytes
   auto host = makeHostInterpreterEnvironment(environment);
