@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds the Debian package of a build tree in a scratch folder, checks its control fields and
+# contents, unpacks it and runs the programs it holds:
+# test_deb.sh CPACK BUILD_DIR SOURCE_DIR PACKAGE_NAME VERSION.
+set -euo pipefail
+cpack=$1
+build=$2
+source=$3
+name=$4
+version=$5
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+for tool in dpkg-deb dpkg-shlibdeps file; do
+  command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed (Debian packages dpkg-dev, file)"
+done
+
+"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+debs=("$work"/out/*.deb)
+[ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb: ${debs[*]}"
+deb=${debs[0]}
+
+field() { dpkg-deb --field "$deb" "$1"; }
+[ "$(field Package)" = "$name" ] || fail "Package is '$(field Package)', not $name"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer field"
+[ -n "$(field Description)" ] || fail "no Description field"
+# Computed by dpkg-shlibdeps from what the programs link against; C++ programs need both.
+depends=$(field Depends)
+[[ "$depends" == *libc6* && "$depends" == *libstdc++6* ]] || fail "Depends is '$depends'"
+
+dpkg-deb -x "$deb" "$work/root"
+for file in usr/bin/ormiva usr/bin/tavlin usr/share/man/man1/ormiva.1 usr/share/man/man1/tavlin.1 \
+  "usr/share/doc/$name/examples"; do
+  [ -e "$work/root/$file" ] || fail "the package holds no /$file"
+done
+
+"$source/packaging/smoke_test.sh" "$work/root/usr/bin" "$source/samples"

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# cmake --install into a scratch prefix installs exactly the programs, their manual pages and the
+# examples, and the installed programs work:
+# test_install.sh CMAKE BUILD_DIR SOURCE_DIR DOC_DIR (DOC_DIR relative to the prefix).
+set -euo pipefail
+cmake=$1
+build=$2
+source=$3
+docdir=$4
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# A blank in the prefix catches unquoted paths in the install rules.
+prefix="$work/install root"
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log" >&2; fail "cmake --install failed"; }
+
+# Nothing beyond what the programs need: no libraries, headers or test binaries.
+expected=$(printf '%s\n' bin/ormiva bin/tavlin share/man/man1/ormiva.1 share/man/man1/tavlin.1)
+actual=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | grep -v "^$docdir/examples/" | sort)
+[ "$actual" = "$expected" ] || fail "installed files differ:"$'\n'"$(diff <(echo "$expected") <(echo "$actual"))"
+diff -r "$source/examples" "$prefix/$docdir/examples" || fail "the installed examples differ"
+for page in ormiva tavlin; do
+  cmp "$source/packaging/$page.1" "$prefix/share/man/man1/$page.1" || fail "$page.1 differs"
+done
+
+"$source/packaging/smoke_test.sh" "$prefix/bin" "$source/samples"
