@@ -1,7 +1,54 @@
 #include "conditions/ini_key_lookup.h"
 
+#include <string>
+
+#include "front_end/file_system.h"
+#include "front_end/text_file.h"
+#include "front_end/text_functions.h"
+#include "rewrite/line_classes.h"
+#include "rewrite/line_keys.h"
+
 namespace ormiva {
 
-bool iniHasKey(Runtime&, const ShortText&, std::string_view) { return false; }
+bool iniHasKey(Runtime& runtime, const ShortText& iniName, std::string_view word) {
+  // "[section]key" names a key of one section; anything else is a key of any section.
+  std::string section;
+  std::string_view key = word;
+  const bool anySection = word.empty() || word[0] != '[' || word.find(']') == word.npos;
+  if (!anySection) {
+    const std::size_t close = word.find(']');
+    section = upperCase(word.substr(0, close + 1));
+    key = word.substr(close + 1);
+  }
+  if (key.empty())
+    return false;
+  auto file = runtime.files.openRead(iniName.str());
+  if (!file)
+    return false;
+  LineReader reader(*file, iniName.str(), runtime.console, LongLines::Keep);
+  std::string line;
+  std::string currentSection;
+  bool found = false;
+  while (!found && reader.readLine(line)) {
+    trimLineEnd(line);
+    switch (classifyLine(line)) {
+      case LineClass::SectionHeader:
+        headerSectionName(line, currentSection);
+        break;
+      case LineClass::CommentedHeader:
+        // The lines after a commented header belong to its section, as in the rewrite pass.
+        commentedHeaderSectionName(line, currentSection);
+        break;
+      case LineClass::KeyLine:
+        found = (anySection || currentSection == section) &&
+                equalsIgnoringCase(splitKeyValue(line).key, key);
+        break;
+      default:
+        break;
+    }
+  }
+  file->close();
+  return found;
+}
 
 }  // namespace ormiva

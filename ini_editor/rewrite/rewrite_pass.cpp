@@ -1,7 +1,377 @@
 #include "rewrite/rewrite_pass.h"
 
-namespace ormiva {
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
 
-void rewriteIni(Runtime&, LineReader*, LineWriter&, CommandList&, const ReplaceList&) {}
+#include "front_end/console.h"
+#include "front_end/program_exit.h"
+#include "front_end/text_functions.h"
+#include "rewrite/command_index.h"
+#include "rewrite/interpreter_environment.h"
+#include "rewrite/line_classes.h"
+#include "rewrite/line_keys.h"
+#include "rewrite/line_lists.h"
+#include "rewrite/rewrite_replace.h"
+
+namespace ormiva {
+namespace {
+
+/// Operations whose key test also accepts the stem of the line's key.
+bool matchesByStem(EditOperation operation) {
+  return operation == EditOperation::AddNumberedKey ||
+         operation == EditOperation::DeleteNumberedKeys ||
+         operation == EditOperation::DeleteNumberedKeyIfValue;
+}
+
+/// Operations that act on a whole section and are never matched to a key line.
+bool isSectionOperation(EditOperation operation) {
+  return operation == EditOperation::DeleteSection || operation == EditOperation::CommentSection ||
+         operation == EditOperation::UncommentSection;
+}
+
+/// The value test of a key line for `entry`, by its operation.
+bool valueMatches(const CommandEntry& entry, std::string_view value) {
+  switch (entry.operation) {
+    case EditOperation::InsertKeyExact:
+    case EditOperation::DeleteKeyIfValueExact:
+      return entry.value.view() == value;
+    case EditOperation::InsertKey:
+    case EditOperation::DeleteKeyIfValue:
+    case EditOperation::CommentKeyIfValue:
+    case EditOperation::UncommentKeyIfValue:
+      return equalsIgnoringCase(entry.value.view(), value);
+    case EditOperation::DeleteNumberedKeyIfValue:
+      return equalsIgnoringCase(entry.value.view(), keyStemText(value));
+    default:
+      return true;
+  }
+}
+
+/// One rewrite of an old INI file into a new one. Holds one line, the lists and their index.
+class RewritePass {
+ public:
+  RewritePass(Runtime& runtime, LineReader* oldFile, LineWriter& newFile, CommandList& commands,
+              const ReplaceList& replaces)
+      : runtime_(runtime),
+        oldFile_(oldFile),
+        newFile_(newFile),
+        commands_(commands),
+        index_(commands),
+        rules_(replaces),
+        sectionCommands_(index_.find(currentSection_)) {}
+
+  void run() {
+    if (oldFile_)
+      copyOldFile();
+    endOfFile();
+  }
+
+ private:
+  void copyOldFile() {
+    bool first = true;
+    while (oldFile_->readLine(line_)) {
+      if (first) {
+        // Unix files stay Unix files.
+        newFile_.setLineEnd(oldFile_->firstLineEndedWithLoneLf() ? "\n" : "\r\n");
+        first = false;
+      }
+      if (!rules_.apply(line_, currentSection_)) {
+        runtimeError(runtime_.console, kLineTooLong,
+                     "a replacement makes a line of <" + oldFile_->name() + "> longer than 1 MiB");
+      }
+      switch (classifyLine(line_)) {
+        case LineClass::Blank:
+          break;  // blank lines never reach the new file
+        case LineClass::ShortComment:
+          if (!deletingSection_)
+            newFile_.writeLine(line_);
+          break;
+        case LineClass::LongComment:
+          commentedKeyLine();
+          break;
+        case LineClass::CommentedHeader:
+          commentedHeader();
+          break;
+        case LineClass::SectionHeader:
+          sectionHeader();
+          break;
+        case LineClass::KeyLine:
+          keyLine();
+          break;
+      }
+    }
+  }
+
+  void enterSection() {
+    sectionCommands_ = index_.find(currentSection_);
+    deletingSection_ = false;
+    commentingSection_ = false;
+  }
+
+  /// The additions of the section that ends here. Those of a deleted or commented-out section are
+  /// held back, so they get a header of their own at the end of the file instead of landing in
+  /// the section in front or among commented lines.
+  void endSection() {
+    if (!deletingSection_ && !commentingSection_)
+      writePendingAdditions(sectionCommands_, 0);
+  }
+
+  void sectionHeader() {
+    if (!currentSection_.empty())
+      endSection();
+    headerSectionName(line_, currentSection_);
+    enterSection();
+    if (sectionCommands_) {
+      for (const CommandEntry* entry : sectionCommands_->entries) {
+        if (entry->operation == EditOperation::DeleteSection) {
+          deletingSection_ = true;
+          break;
+        }
+        if (entry->operation == EditOperation::CommentSection) {
+          commentingSection_ = true;
+          break;
+        }
+      }
+    }
+    if (deletingSection_)
+      return;
+    writeSeparatingBlankLine();
+    if (commentingSection_)
+      newFile_.write(";");
+    newFile_.writeLine(line_);
+  }
+
+  void commentedHeader() {
+    if (!nothingWritten_)
+      newFile_.endLine();
+    endSection();
+    commentedHeaderSectionName(line_, currentSection_);
+    nothingWritten_ = false;
+    enterSection();
+    if (sectionCommands_ && sectionCommands_->revivesHeader) {
+      uncommentedHeader(line_, written_);
+      newFile_.writeLine(written_);
+    } else {
+      newFile_.writeLine(line_);
+    }
+  }
+
+  void commentedKeyLine() {
+    if (deletingSection_)
+      return;
+    const KeyValue line = splitCommentedKeyValue(line_);
+    if (sectionCommands_) {
+      for (const CommandEntry* entry : sectionCommands_->entries) {
+        const EditOperation operation = entry->operation;
+        const bool found = operation == EditOperation::UncommentSection ||
+                           (operation == EditOperation::UncommentKey &&
+                            equalsIgnoringCase(entry->key.view(), line.key)) ||
+                           (operation == EditOperation::UncommentKeyIfValue &&
+                            equalsIgnoringCase(entry->key.view(), line.key) &&
+                            equalsIgnoringCase(entry->value.view(), line.value));
+        if (found) {
+          uncommentedKeyLine(line_, written_);
+          newFile_.writeLine(written_);
+          return;
+        }
+      }
+    }
+    newFile_.writeLine(line_);
+  }
+
+  CommandEntry* findKeyCommand(const KeyValue& line) const {
+    if (!sectionCommands_)
+      return nullptr;
+    const std::string_view stem = keyStemText(line.key);
+    for (CommandEntry* entry : sectionCommands_->entries) {
+      if (isSectionOperation(entry->operation))
+        continue;
+      const bool keyMatches =
+          equalsIgnoringCase(entry->key.view(), line.key) ||
+          (matchesByStem(entry->operation) && equalsIgnoringCase(entry->key.view(), stem));
+      if (keyMatches && valueMatches(*entry, line.value))
+        return entry;
+    }
+    return nullptr;
+  }
+
+  void keyLine() {
+    if (deletingSection_)
+      return;
+    if (commentingSection_) {
+      newFile_.write(";");
+      newFile_.writeLine(line_);
+      return;
+    }
+    const KeyValue line = splitKeyValue(line_);
+    CommandEntry* entry = findKeyCommand(line);
+    if (!entry) {
+      newFile_.writeLine(line_);
+      return;
+    }
+    switch (entry->operation) {
+      case EditOperation::AddKey:
+      case EditOperation::InsertKey:
+      case EditOperation::InsertKeyExact:
+        replaceValue(*entry, line);
+        break;
+      case EditOperation::AddNumberedKey:
+        numberedKey(*entry, line);
+        break;
+      case EditOperation::DeleteKey:
+      case EditOperation::DeleteKeyIfValue:
+      case EditOperation::DeleteKeyIfValueExact:
+      case EditOperation::DeleteNumberedKeys:
+      case EditOperation::DeleteNumberedKeyIfValue:
+        break;  // the line is dropped
+      case EditOperation::CommentKey:
+      case EditOperation::CommentKeyIfValue:
+        newFile_.write(";");
+        newFile_.writeLine(line_);
+        break;
+      case EditOperation::UncommentKey:
+      case EditOperation::UncommentKeyIfValue:
+        newFile_.writeLine(line_);  // it is no comment
+        break;
+      case EditOperation::AppendListValue:
+        appendListValue(line_, line.value, entry->value.view(), written_);
+        newFile_.writeLine(written_);
+        entry->done = true;
+        break;
+      case EditOperation::PrependListValue:
+        prependListValue(line_, line.value, entry->key.view(), entry->value.view(), written_);
+        newFile_.writeLine(written_);
+        entry->done = true;
+        break;
+      case EditOperation::RemoveListValue:
+        removeListValue(line_, line.value, entry->key.view(), entry->value.view(), written_);
+        newFile_.writeLine(written_);
+        break;
+      case EditOperation::SetEnvironment:
+        newFile_.writeLine(line_);
+        setEnvironment(*entry, line.value);
+        entry->done = true;
+        break;
+      default:
+        runtime_.console.printLine("Internal error 4");
+        endProgram(4);
+    }
+  }
+
+  void replaceValue(CommandEntry& entry, const KeyValue& line) {
+    const std::string_view newValue = entry.replaceExisting ? entry.value.view() : line.value;
+    if (runtime_.options.verbose) {
+      std::string message(entry.replaceExisting ? "Replacing <" : "Not Replacing <");
+      message.append(line.key).append("=").append(line.value).append("> with <");
+      message.append(entry.value.view()).append(">");
+      runtime_.console.printLine(message);
+    }
+    rewrittenKeyLine(line.key, newValue, written_);
+    newFile_.writeLine(written_);
+    entry.done = true;
+  }
+
+  /// A line of a numbered key's family: satisfies the commands that want its value, and raises
+  /// the number that a new line of the family gets.
+  void numberedKey(CommandEntry& entry, const KeyValue& line) {
+    const std::int16_t number = keyNumber(line.key);
+    NumberedKeyFamily& family = index_.family(entry);
+    if (equalsIgnoringCase(entry.value.view(), line.value)) {
+      entry.done = true;
+    } else {
+      const std::string_view stem = keyStemText(line.key);
+      for (CommandEntry* other : sectionCommands_->entries) {
+        if (other->operation == EditOperation::AddNumberedKey &&
+            equalsIgnoringCase(other->key.view(), stem) &&
+            equalsIgnoringCase(other->value.view(), line.value)) {
+          other->done = true;
+        }
+      }
+    }
+    // Every entry of a family that is not done shares one highest number, so the family keeps
+    // it once instead of each entry.
+    if (number > family.highestNumber)
+      family.highestNumber = number;
+    if (number > entry.highestNumber)
+      entry.highestNumber = number;
+    newFile_.writeLine(line_);
+  }
+
+  void setEnvironment(const CommandEntry& entry, std::string_view value) {
+    if (!runtime_.shellVariables.setVariable(entry.value, ShortText(value)) &&
+        !runtime_.options.silent) {
+      runtime_.console.printLine("Environment NOT set !!!");
+    }
+  }
+
+  /// Writes a line for every adding entry of `group` from position `from` on that is not done.
+  void writePendingAdditions(const SectionCommands* group, std::size_t from) {
+    if (!group)
+      return;
+    for (std::size_t i = from; i < group->entries.size(); ++i) {
+      CommandEntry& entry = *group->entries[i];
+      if (entry.done || !isAddingOperation(entry.operation))
+        continue;
+      newFile_.write(entry.key.view());
+      if (entry.operation == EditOperation::AddNumberedKey) {
+        NumberedKeyFamily& family = index_.family(entry);
+        const std::int64_t number = family.highestNumber + 1;
+        entry.highestNumber =
+            static_cast<std::int16_t>(std::min<std::int64_t>(family.highestNumber, kMaxKeyNumber));
+        newFile_.write(std::to_string(number));
+        family.highestNumber = number;
+      }
+      newFile_.write("=");
+      newFile_.writeLine(entry.value.view());
+      entry.done = true;
+    }
+  }
+
+  void endOfFile() {
+    endSection();
+    // What is still pending opens new sections, in the order the list meets them.
+    for (auto entry = commands_.entries.rbegin(); entry != commands_.entries.rend(); ++entry) {
+      if (entry->done || !isAddingOperation(entry->operation))
+        continue;
+      currentSection_ = upperCase(entry->section.view());
+      enterSection();
+      writeSeparatingBlankLine();
+      newFile_.writeLine(entry->section.view());
+      writePendingAdditions(sectionCommands_, index_.positionInSection(*entry));
+    }
+  }
+
+  /// The blank line in front of every section header but the first one written.
+  void writeSeparatingBlankLine() {
+    if (nothingWritten_)
+      nothingWritten_ = false;
+    else
+      newFile_.endLine();
+  }
+
+  Runtime& runtime_;
+  LineReader* oldFile_;
+  LineWriter& newFile_;
+  CommandList& commands_;
+  CommandIndex index_;
+  ReplaceRules rules_;
+  std::string line_;
+  std::string written_;
+  std::string currentSection_;  ///< upper case; empty in front of the first header
+  const SectionCommands* sectionCommands_;
+  bool nothingWritten_ = true;
+  bool deletingSection_ = false;
+  bool commentingSection_ = false;
+};
+
+}  // namespace
+
+void rewriteIni(Runtime& runtime, LineReader* oldFile, LineWriter& newFile, CommandList& commands,
+                const ReplaceList& replaces) {
+  RewritePass pass(runtime, oldFile, newFile, commands, replaces);
+  pass.run();
+}
 
 }  // namespace ormiva

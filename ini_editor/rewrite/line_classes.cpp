@@ -1,0 +1,55 @@
+#include "rewrite/line_classes.h"
+
+#include "front_end/text_functions.h"
+
+namespace ormiva {
+namespace {
+
+char upperChar(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+void assignUpper(std::string_view text, std::string& out) {
+  out.assign(text);
+  for (char& c : out)
+    c = upperChar(c);
+}
+
+}  // namespace
+
+void trimLineEnd(std::string& line) {
+  line.resize(trimRight(line).size());
+}
+
+LineClass classifyLine(std::string_view line) {
+  if (line.empty())
+    return LineClass::Blank;
+  if (line[0] == ';') {
+    if (line.size() >= 3 && line[1] == '[')
+      return LineClass::CommentedHeader;
+    return line.size() <= 2 ? LineClass::ShortComment : LineClass::LongComment;
+  }
+  if (line[0] == '[')
+    return LineClass::SectionHeader;
+  return LineClass::KeyLine;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i] && upperChar(a[i]) != upperChar(b[i]))
+      return false;
+  }
+  return true;
+}
+
+void headerSectionName(std::string_view line, std::string& name) {
+  assignUpper(line, name);
+}
+
+void commentedHeaderSectionName(std::string_view line, std::string& name) {
+  assignUpper(trimRight(line.substr(line.empty() ? 0 : 1)), name);
+}
+
+}  // namespace ormiva
