@@ -1,6 +1,14 @@
 #include "conditions/group_membership.h"
 
+#include <string>
+
+#include "conditions/netware_description.h"
+#include "conditions/netware_membership.h"
+#include "conditions/netware_stand_in.h"
+#include "conditions/requester_none.h"
 #include "front_end/console.h"
+#include "front_end/environment.h"
+#include "front_end/file_system.h"
 #include "front_end/options.h"
 
 namespace ormiva {
@@ -11,8 +19,19 @@ bool NoRequester::isGroupMember(const ShortText&, Console& console, const Option
   return false;
 }
 
-std::unique_ptr<GroupMembership> makeHostGroupMembership(Environment&) {
-  return std::make_unique<NoRequester>();
+std::unique_ptr<GroupMembership> makeHostGroupMembership(Environment& environment) {
+  const std::string file = environment.lookup("ORMIVA_NETWARE");
+  if (file.empty()) {
+    return std::make_unique<NetwareMembership>([](Console&) -> std::unique_ptr<Requester> {
+      return std::make_unique<NoNetwareRequester>();
+    });
+  }
+  // The description is read when the run starts, so a faulty one ends it before any INI file.
+  return std::make_unique<NetwareMembership>(
+      [file](Console& console) -> std::unique_ptr<Requester> {
+        PosixFileSystem files;
+        return std::make_unique<NetwareStandIn>(loadNetwareDescription(files, file, console));
+      });
 }
 
 }  // namespace ormiva

@@ -1,0 +1,30 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "conditions/group_membership.h"
+#include "conditions/requester.h"
+#include "conditions/requester_state.h"
+
+namespace ormiva {
+
+/// Membership asked of a NetWare requester: owns the requester and the run's requester state.
+class NetwareMembership : public GroupMembership {
+ public:
+  /// Produces the requester when the run starts; may report a problem and end the run.
+  using RequesterSource = std::function<std::unique_ptr<Requester>(Console&)>;
+
+  explicit NetwareMembership(RequesterSource source) : source_(std::move(source)) {}
+
+  /// Obtains the requester and decides whether NetWare is available.
+  void checkNetwareAvailable(Console& console) override;
+  /// Runs the membership query; without NetWare (also before the start-up check) answers false.
+  bool isGroupMember(const ShortText& group, Console& console, const Options& options) override;
+
+ private:
+  RequesterSource source_;
+  std::unique_ptr<Requester> requester_;
+  RequesterState state_;
+};
+
+}  // namespace ormiva
