@@ -1,0 +1,183 @@
+// Runs the ormiva executable on the fixture cases under testdata/cases and on the command-line
+// refusals, comparing standard output, the exit code and every file left behind, byte for byte.
+//
+// A case folder holds:
+//   args       the arguments, one a line ("@DIR@" stands for the run's directory)
+//   stdout     what the run prints ("@DIR@" as in args)
+//   exit_code  the expected exit code (0 when absent)
+//   stdin      standard input (empty when absent)
+//   env        the environment, one NAME=value a line (nothing else is set)
+//   input/     the files the run starts with, copied into an empty directory
+//   expected/  every file the directory holds after the run; absent: the same as input/
+// Fixture files may be symbolic links, for example to the real INI files under samples/.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "front_end/e2e_process.h"
+
+namespace ormiva {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readFile;
+using testing::runProcess;
+using Tree = std::map<std::string, std::string>;
+
+const fs::path kTestData = ORMIVA_TESTDATA;
+
+/// Every file under `root`, by path relative to it, with its content (links followed).
+Tree readTree(const fs::path& root) {
+  Tree tree;
+  if (!fs::exists(root))
+    return tree;
+  for (auto it =
+           fs::recursive_directory_iterator(root, fs::directory_options::follow_directory_symlink);
+       it != fs::recursive_directory_iterator(); ++it) {
+    if (fs::is_regular_file(it->path()))
+      tree[it->path().lexically_relative(root).string()] = readFile(it->path());
+  }
+  return tree;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos)
+      end = text.size();
+    result.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return result;
+}
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+/// Shows CR and LF so that line-end differences are visible in a failure.
+std::string visible(const std::string& text) {
+  return replaceAll(replaceAll(text, "\r", "\\r"), "\n", "\\n\n");
+}
+
+/// An empty directory of its own for one run, removed afterwards.
+class ScratchDirectory {
+ public:
+  ScratchDirectory() {
+    std::string pattern = (fs::temp_directory_path() / "ormiva_e2e_XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~ScratchDirectory() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+/// Copies `from` into `to`, following links, so the run sees ordinary files and folders.
+void copyTree(const fs::path& from, const fs::path& to) {
+  if (!fs::exists(from))
+    return;
+  for (auto it =
+           fs::recursive_directory_iterator(from, fs::directory_options::follow_directory_symlink);
+       it != fs::recursive_directory_iterator(); ++it) {
+    const fs::path target = to / it->path().lexically_relative(from);
+    if (fs::is_directory(it->path())) {
+      fs::create_directories(target);
+    } else {
+      fs::copy_file(it->path(), target);
+    }
+  }
+}
+
+std::vector<std::string> caseNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(kTestData / "cases"))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class FixtureCase : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(FixtureCase, MatchesOutputExitCodeAndFiles) {
+  const fs::path folder = kTestData / "cases" / GetParam();
+  ScratchDirectory scratch;
+  const std::string dir = scratch.path().string();
+  copyTree(folder / "input", scratch.path());
+
+  std::vector<std::string> args;
+  for (const std::string& arg : lines(readFile(folder / "args")))
+    args.push_back(replaceAll(arg, "@DIR@", dir));
+  const std::string exitCode =
+      fs::exists(folder / "exit_code") ? readFile(folder / "exit_code") : "0";
+
+  const testing::ProcessResult run =
+      runProcess(ORMIVA_BINARY, args, lines(readFile(folder / "env")), readFile(folder / "stdin"),
+                 scratch.path());
+
+  EXPECT_EQ(run.exitCode, std::stoi(exitCode));
+  EXPECT_EQ(visible(run.out), visible(replaceAll(readFile(folder / "stdout"), "@DIR@", dir)));
+  EXPECT_EQ(run.err, "");
+  const Tree expected = readTree(folder / (fs::exists(folder / "expected") ? "expected" : "input"));
+  const Tree actual = readTree(scratch.path());
+  for (const auto& [name, content] : expected) {
+    auto found = actual.find(name);
+    if (found == actual.end()) {
+      ADD_FAILURE() << name << " is missing";
+    } else {
+      EXPECT_EQ(visible(found->second), visible(content)) << "in " << name;
+    }
+  }
+  for (const auto& entry : actual) {
+    EXPECT_TRUE(expected.count(entry.first)) << entry.first << " should not be there";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FixtureCase, ::testing::ValuesIn(caseNames()),
+                         [](const auto& info) { return info.param; });
+
+TEST(CommandLine, RefusalsShowTheReasonAndTheHelpScreens) {
+  // The help screens are the same whatever the reason; /S does not shorten them.
+  const std::string screens = readFile(kTestData / "help_screens.txt");
+  struct Case {
+    std::vector<std::string> args;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {{}, "Not enough parameters"},
+      {{"-c"}, "Not enough parameters"},
+      {{"/s", "WIN.INI"}, "Not enough parameters"},
+      {{"/S", "/?"}, "Help requested"},
+      {{"-H"}, "Help requested"},
+      {{"/verbose", "WIN.INI", "A.CMD"}, "Invalid parameter found /verbose"},
+      {{"WIN.INI", "A.CMD", "-"}, "Invalid parameter found -"},
+      {{"WIN.INI", "A.CMD", "B.CMD"}, "Too much parameters B.CMD"},
+      {{"/C", "LOGIN.ICM", "A.CMD"}, "The /C command needs only one file-argument"},
+      {{"WIN.INI", "A.CMD", "/c"}, "/C command needs only one file-parameter"},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory scratch;
+    testing::writeFile(scratch.path() / "WIN.INI", "[a]\r\nx=1\r\n");
+    testing::writeFile(scratch.path() / "A.CMD", "+[a]x=2\r\n");
+    const Tree before = readTree(scratch.path());
+    const testing::ProcessResult run = runProcess(ORMIVA_BINARY, c.args, {}, "", scratch.path());
+    EXPECT_EQ(run.exitCode, 2) << c.reason;
+    EXPECT_EQ(run.out, c.reason + "\n\n" + screens) << c.reason;
+    EXPECT_EQ(readTree(scratch.path()), before) << c.reason;
+  }
+}
+
+}  // namespace
+}  // namespace ormiva

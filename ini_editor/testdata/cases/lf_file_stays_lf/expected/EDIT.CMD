@@ -1,0 +1,2 @@
++[main]name=new
++[main]added=yes

@@ -1,0 +1,5 @@
+; nothing to do here
+
++[s]
+IFENV a b +[s]k=v
+s[s]k=v

@@ -1,0 +1,3 @@
+![Groups]Group=F:\PUBLIC\NETAPPS.GRP
+![Groups]Group=C:\WINDOWS\TOOLS.GRP
++[Settings]AutoArrange=0
