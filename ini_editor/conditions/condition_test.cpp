@@ -143,5 +143,37 @@ TEST(EvaluateCondition, KeyTestsConsumeOneWordAndDecideOppositely) {
   }
 }
 
+TEST(EvaluateCondition, KeyTestsLookAtTheIniFileOfThePair) {
+  struct Case {
+    const char* line;
+    const char* rest;
+    bool icmLine;
+  };
+  const Case cases[] = {
+      {"IFEXISTKEY [windows]LOAD +[s]k=v", "+[s]k=v", false},
+      {"IFEXISTKEY load +[s]k=v", "+[s]k=v", false},
+      {"IFEXISTKEY font1 +[s]k=v", "+[s]k=v", false},
+      {"IFEXISTKEY [Fonts]Load +[s]k=v", "", false},
+      {"IFNEXISTKEY [Fonts]Load +[s]k=v", "+[s]k=v", false},
+      // A commented key line does not count.
+      {"IFEXISTKEY Run +[s]k=v", "", false},
+      {"IFNEXISTKEY Run +[s]k=v", "+[s]k=v", false},
+      // An ICM line names its INI file right after the prefix; that name stays in the line.
+      {"IFEXISTKEY [Fonts]Font1 T.INI A.CMD", "T.INI A.CMD", true},
+      {"IFEXISTKEY [Fonts]Font1 OTHER.INI A.CMD", "", true},
+      {"IFNEXISTKEY [Fonts]Font1 OTHER.INI A.CMD", "OTHER.INI A.CMD", true},
+  };
+  for (const Case& c : cases) {
+    testing::FakePlatform platform;
+    platform.files.files["T.INI"] =
+        "[Windows]\r\nLoad=clock.exe\r\n;Run=notepad.exe\r\n[Fonts]\r\nFont1 = Helv\r\n";
+    const ShortText iniName("T.INI");
+    ShortText line(c.line);
+    evaluateCondition(platform.runtime, line, c.icmLine ? nullptr : &iniName);
+    EXPECT_EQ(line.str(), c.rest) << c.line;
+    EXPECT_EQ(platform.console.output, "") << c.line;
+  }
+}
+
 }  // namespace
 }  // namespace ormiva

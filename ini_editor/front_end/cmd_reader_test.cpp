@@ -83,6 +83,19 @@ TEST(ReadCmdFile, ReportsRejectedLinesAndGoesOn) {
   EXPECT_EQ(platform.console.pauses, 0);
 }
 
+TEST(ReadCmdFile, KeyConditionsLookAtThePairsIniFile) {
+  testing::FakePlatform platform;
+  platform.files.files["T.INI"] = "[s]\r\nk=v\r\n";
+  const Read read = readText(
+      "IFEXISTKEY [s]k +[s]a=1\r\n"
+      "IFNEXISTKEY [s]k +[s]b=1\r\n"
+      "?IFNEXISTKEY [s]new +[s]new=1\r\n",
+      platform);
+  ASSERT_EQ(read.commands.entries.size(), 2u);
+  EXPECT_EQ(describe(read.commands.entries[0]), "17 <[s]|a|1>");
+  EXPECT_EQ(describe(read.commands.entries[1]), "17 ? <[s]|new|1>");
+}
+
 TEST(ReadCmdFile, CutsLongLinesTo255Characters) {
   testing::FakePlatform platform;
   const std::string value(300, 'v');
