@@ -1,0 +1,47 @@
+#include "conditions/ini_key_lookup.h"
+
+#include <gtest/gtest.h>
+
+#include "front_end/test_fakes.h"
+
+namespace ormiva {
+namespace {
+
+TEST(IniHasKey, SectionAndKeyMatchedAsTheRewritePassMatchesThem) {
+  testing::FakePlatform platform;
+  platform.files.files["WIN.INI"] =
+      "top=1\r\n"
+      "[Windows]  \r\n"
+      "  Load = clock.exe\r\n"
+      ";Run=x\r\n"
+      "[Fonts] ;main\n"
+      "Arial=1\n"
+      ";[Old]\r\n"
+      "Gone=1\r\n";
+  struct Case {
+    const char* word;
+    bool found;
+  };
+  for (auto [word, found] : {
+           Case{"[windows]LOAD", true},
+           {"load", true},
+           {"top", true},            // a bare key is looked for in every section
+           {"[Windows]top", false},  // in front of the first header is no section
+           {"[Windows]Run", false},  // commented lines do not count
+           {"Run", false},
+           {"[Fonts]Arial", false},  // that header's section name is "[FONTS] ;MAIN"
+           {"Arial", true},
+           {"[Old]Gone", true},  // the lines after a commented header are in its section
+           {"[Windows]", false},
+           {"", false},
+           {"[Windows]Load=clock.exe", false},  // the word names a key, not a line
+           {"[Windowsload", false},
+       }) {
+    EXPECT_EQ(iniHasKey(platform.runtime, "WIN.INI", word), found) << word;
+  }
+  EXPECT_FALSE(iniHasKey(platform.runtime, "MISSING.INI", "load"));
+  EXPECT_EQ(platform.console.output, "");
+}
+
+}  // namespace
+}  // namespace ormiva

@@ -1,0 +1,446 @@
+#include "rewrite/rewrite_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "front_end/program_exit.h"
+#include "front_end/test_fakes.h"
+
+namespace ormiva {
+namespace {
+
+using Op = EditOperation;
+
+/// An entry as the CMD reader builds it from one line.
+CommandEntry cmd(Op operation, const char* section, const char* key = "", const char* value = "",
+                 bool replaceExisting = true) {
+  CommandEntry entry;
+  entry.operation = operation;
+  entry.replaceExisting = replaceExisting;
+  entry.section = section;
+  entry.key = key;
+  entry.value = value;
+  return entry;
+}
+
+/// A replace rule as the CMD reader stores it ("r" upper-cases section and search text).
+ReplaceEntry rule(const char* section, const char* search, const char* replacement,
+                  bool caseSensitive = false) {
+  return {section, search, replacement, caseSensitive};
+}
+
+/// The lines, each ended by `lineEnd`.
+std::string text(std::initializer_list<std::string_view> lines, std::string_view lineEnd) {
+  std::string result;
+  for (std::string_view line : lines)
+    result.append(line).append(lineEnd);
+  return result;
+}
+std::string dos(std::initializer_list<std::string_view> lines) {
+  return text(lines, "\r\n");
+}
+std::string unix(std::initializer_list<std::string_view> lines) {
+  return text(lines, "\n");
+}
+
+struct Case {
+  const char* what;
+  std::optional<std::string> oldIni;
+  std::vector<CommandEntry> commands;  ///< in CMD-file order
+  std::string expected;
+  std::vector<ReplaceEntry> rules = {};
+};
+
+class RewritePassTest : public ::testing::Test {
+ protected:
+  /// Rewrites `oldIni` (none: the INI file is being created) by `entries`, given in CMD-file
+  /// order; gives the new INI text. The console output and exit code are kept in the fixture.
+  std::string rewrite(std::optional<std::string> oldIni, std::vector<CommandEntry> entries,
+                      std::vector<ReplaceEntry> rules = {}) {
+    commands.entries = std::move(entries);
+    ReplaceList replaces{std::move(rules)};
+    platform.console.output.clear();
+    exitCode = 0;
+    platform.files.files["OLD.bak"] = oldIni.value_or("");
+    auto oldFile = platform.files.openRead("OLD.bak");
+    auto newFile = platform.files.create("NEW.INI");
+    LineReader reader(*oldFile, "OLD.bak", platform.console, LongLines::Keep);
+    LineWriter writer(*newFile, "NEW.INI", platform.console);
+    try {
+      rewriteIni(platform.runtime, oldIni ? &reader : nullptr, writer, commands, replaces);
+      writer.close();
+    } catch (const ProgramExit& exit) {
+      exitCode = exit.code;
+    }
+    return platform.files.files["NEW.INI"];
+  }
+
+  /// Runs every case and compares the new INI text.
+  void expectCases(const std::vector<Case>& cases) {
+    for (const Case& c : cases)
+      EXPECT_EQ(rewrite(c.oldIni, c.commands, c.rules), c.expected) << c.what;
+  }
+
+  const std::string& console() const { return platform.console.output; }
+
+  testing::FakePlatform platform;
+  CommandList commands;
+  int exitCode = 0;
+};
+
+TEST_F(RewritePassTest, AdditionsAndLayout) {
+  expectCases({
+      {"new sections in reverse CMD order, into an empty file",
+       "",
+       {cmd(Op::AddKey, "[a]", "x", "1"), cmd(Op::AddKey, "[b]", "y", "2")},
+       dos({"[b]", "y=2", "", "[a]", "x=1"})},
+      {"the same when the INI file is being created",
+       std::nullopt,
+       {cmd(Op::AddKey, "[a]", "x", "1"), cmd(Op::AddKey, "[b]", "y", "2")},
+       dos({"[b]", "y=2", "", "[a]", "x=1"})},
+      {"additions end their section, in reverse CMD order, before the blank line",
+       dos({"[s]", "a=1", "[t]", "b=2"}),
+       {cmd(Op::AddKey, "[s]", "x", "1"), cmd(Op::AddKey, "[s]", "y", "2")},
+       dos({"[s]", "a=1", "y=2", "x=1", "", "[t]", "b=2"})},
+      {"additions to the last section of the file, and a new section after it",
+       dos({"[t]", "b=2"}),
+       {cmd(Op::AddKey, "[t]", "x", "1"), cmd(Op::AddKey, "[new]", "y", "")},
+       dos({"[t]", "b=2", "x=1", "", "[new]", "y="})},
+      {"blank lines and trailing blanks go; no blank line in front of the first header",
+       "k=v  \r\n\r\n\r\n[s] \t\r\na=1\r\n\r\n;x \r\n",
+       {cmd(Op::DeleteKey, "[zz]", "k")},
+       dos({"k=v", "[s]", "a=1", ";x"})},
+      {"a header with text behind its bracket is another section",
+       dos({"[Windows] ; main", "a=1"}),
+       {cmd(Op::AddKey, "[Windows]", "k", "v")},
+       dos({"[Windows] ; main", "a=1", "", "[Windows]", "k=v"})},
+      {"a section twice: additions end its first occurrence, replacements act in both",
+       dos({"[s]", "a=1", "[t]", "b=1", "[S]", "A=2"}),
+       {cmd(Op::AddKey, "[s]", "x", "1"), cmd(Op::AddKey, "[s]", "a", "9")},
+       dos({"[s]", "a=9", "x=1", "", "[t]", "b=1", "", "[S]", "A=9"})},
+      {"the section of a command is not trimmed",
+       dos({"[windows]", "a=1"}),
+       {cmd(Op::AddKey, "[ windows]", "a", "2")},
+       dos({"[windows]", "a=1", "", "[ windows]", "a=2"})},
+      {"the blank line in front of a commented header comes before the additions",
+       dos({"[A]", "x=1", ";[B]", "y=1"}),
+       {cmd(Op::AddKey, "[A]", "k", "v")},
+       dos({"[A]", "x=1", "", "k=v", ";[B]", "y=1"})},
+  });
+}
+
+TEST_F(RewritePassTest, ReplacingExistingKeys) {
+  platform.runtime.options.verbose = true;
+  EXPECT_EQ(rewrite(dos({"[s]", "k=old", "  Font = Helv", "k = old"}),
+                    {cmd(Op::AddKey, "[s]", "k", "v"), cmd(Op::AddKey, "[S]", "FONT", "Arial")}),
+            dos({"[s]", "k=v", "Font=Arial", "k=v"}));
+  EXPECT_EQ(console(),
+            "Replacing <k=old> with <v>\nReplacing <Font=Helv> with <Arial>\n"
+            "Replacing <k=old> with <v>\n");
+
+  // "?" keeps the value, though the line loses its blanks, and adds nothing.
+  EXPECT_EQ(rewrite(dos({"[s]", "k = old"}), {cmd(Op::AddKey, "[s]", "k", "v", false)}),
+            dos({"[s]", "k=old"}));
+  EXPECT_EQ(console(), "Not Replacing <k=old> with <v>\n");
+  EXPECT_EQ(rewrite(dos({"[s]"}), {cmd(Op::AddKey, "[s]", "k", "v", false)}), dos({"[s]", "k=v"}));
+  platform.runtime.options.verbose = false;
+
+  expectCases({
+      {"a later delete is found first: the old line goes, the key is added",
+       dos({"[s]", "k=old", "a=1"}),
+       {cmd(Op::AddKey, "[s]", "k", "v"), cmd(Op::DeleteKey, "[s]", "k")},
+       dos({"[s]", "a=1", "k=v"})},
+      {"a later add rewrites in place and the delete never acts",
+       dos({"[s]", "k=old", "a=1"}),
+       {cmd(Op::DeleteKey, "[s]", "k"), cmd(Op::AddKey, "[s]", "k", "v")},
+       dos({"[s]", "k=v", "a=1"})},
+      {"insert: another value gets a line of its own",
+       dos({"[386Enh]", "device=other.386"}),
+       {cmd(Op::InsertKey, "[386Enh]", "device", "vtda.386")},
+       dos({"[386Enh]", "device=other.386", "device=vtda.386"})},
+      {"insert: the same value in another letter case is rewritten",
+       dos({"[386Enh]", "DEVICE=VTDA.386"}),
+       {cmd(Op::InsertKey, "[386Enh]", "device", "vtda.386")},
+       dos({"[386Enh]", "DEVICE=vtda.386"})},
+      {"exact insert: another letter case is another value",
+       dos({"[386Enh]", "DEVICE=VTDA.386"}),
+       {cmd(Op::InsertKeyExact, "[386Enh]", "device", "vtda.386")},
+       dos({"[386Enh]", "DEVICE=VTDA.386", "device=vtda.386"})},
+      {"?insert keeps the line as it is and adds nothing",
+       dos({"[386Enh]", "DEVICE = VTDA.386"}),
+       {cmd(Op::InsertKey, "[386Enh]", "device", "vtda.386", false)},
+       dos({"[386Enh]", "DEVICE=VTDA.386"})},
+      {"keys of the command are not trimmed",
+       dos({"[s]", "k=1"}),
+       {cmd(Op::AddKey, "[s]", "k ", "2")},
+       dos({"[s]", "k=1", "k =2"})},
+  });
+}
+
+TEST_F(RewritePassTest, NumberedKeys) {
+  const std::string groups = dos({"[Groups]", "Group1=C:\\X.GRP", "Group2=c:\\y.grp", "Group3=z"});
+  expectCases({
+      {"a new value takes the number after the highest",
+       groups,
+       {cmd(Op::AddNumberedKey, "[Groups]", "Group", "c:\\a.grp")},
+       groups.substr(0, groups.size()) + "Group4=c:\\a.grp\r\n"},
+      {"the value under any number satisfies the command",
+       groups,
+       {cmd(Op::AddNumberedKey, "[Groups]", "Group", "C:\\Y.GRP")},
+       groups},
+      {"two commands count up from one another, the last CMD line first",
+       dos({"[Groups]", "Group1=a"}),
+       {cmd(Op::AddNumberedKey, "[Groups]", "Group", "x"),
+        cmd(Op::AddNumberedKey, "[Groups]", "Group", "y")},
+       dos({"[Groups]", "Group1=a", "Group2=y", "Group3=x"})},
+      {"a family spelled in other letter cases counts up as one",
+       dos({"[s]", "Group1=a"}),
+       {cmd(Op::AddNumberedKey, "[s]", "Group", "a2"),
+        cmd(Op::AddNumberedKey, "[S]", "GROUP", "b")},
+       dos({"[s]", "Group1=a", "GROUP2=b", "Group3=a2"})},
+      {"a line satisfies an earlier command of its family too",
+       dos({"[s]", "Group5=a"}),
+       {cmd(Op::AddNumberedKey, "[s]", "Group", "a"), cmd(Op::AddNumberedKey, "[s]", "Group", "b")},
+       dos({"[s]", "Group5=a", "Group6=b"})},
+      {"a key without digits is number 0 of the family",
+       dos({"[s]", "group=a", "Group=z"}),
+       {cmd(Op::AddNumberedKey, "[s]", "Group", "A"), cmd(Op::AddNumberedKey, "[s]", "Group", "b")},
+       dos({"[s]", "group=a", "Group=z", "Group1=b"})},
+      {"in a new section numbering starts at 1; \"?\" makes no difference",
+       "",
+       {cmd(Op::AddNumberedKey, "[n]", "Key", "x", false),
+        cmd(Op::AddNumberedKey, "[n]", "Key", "y")},
+       dos({"[n]", "Key1=y", "Key2=x"})},
+      {"a number too large counts as 32767, and new keys go on past it",
+       dos({"[s]", "Group40000=a"}),
+       {cmd(Op::AddNumberedKey, "[s]", "Group", "x"), cmd(Op::AddNumberedKey, "[s]", "Group", "y")},
+       dos({"[s]", "Group40000=a", "Group32768=y", "Group32769=x"})},
+  });
+}
+
+TEST_F(RewritePassTest, DeletingCommentingAndUncommentingKeys) {
+  expectCases({
+      {"~ drops the whole family",
+       dos({"[s]", "Group=1", "Group1=2", "group12=3", "Groupx=4", "Grouping=5", "Gr=6"}),
+       {cmd(Op::DeleteNumberedKeys, "[s]", "Group")},
+       dos({"[s]", "Groupx=4", "Grouping=5", "Gr=6"})},
+      {"~ with a value ignores the value's trailing digits",
+       dos({"[s]", "Group3=x", "Group4=X 7", "Group5=y", "Other=x"}),
+       {cmd(Op::DeleteNumberedKeyIfValue, "[s]", "Group", "x")},
+       dos({"[s]", "Group5=y", "Other=x"})},
+      {"- with a value ignores letter case, _ does not",
+       dos({"[s]", "a=V", "b=V", "c=w"}),
+       {cmd(Op::DeleteKeyIfValue, "[s]", "a", "v"), cmd(Op::DeleteKeyIfValueExact, "[s]", "b", "v"),
+        cmd(Op::DeleteKeyIfValue, "[s]", "c", "v")},
+       dos({"[s]", "b=V", "c=w"})},
+      {"# comments out by key, or by key and value",
+       dos({"[s]", "a=1", "b=1", "b=2", "  c = 3"}),
+       {cmd(Op::CommentKey, "[s]", "a"), cmd(Op::CommentKeyIfValue, "[s]", "b", "2"),
+        cmd(Op::CommentKey, "[s]", "C")},
+       dos({"[s]", ";a=1", "b=1", ";b=2", ";  c = 3"})},
+      {"@ uncomments one \";\" of a commented key, by key or by key and value",
+       dos({"[s]", ";Font=Helv", "; Font=Helv", ";;a=b", ";k=V", ";k=w", "Font=x"}),
+       {cmd(Op::UncommentKey, "[s]", "font"), cmd(Op::UncommentKey, "[s]", ";a"),
+        cmd(Op::UncommentKeyIfValue, "[s]", "k", "v")},
+       dos({"[s]", "Font=Helv", "; Font=Helv", ";a=b", "k=V", ";k=w", "Font=x"})},
+      {"commands act only in the section they name",
+       dos({"[s]", "a=1", "[t]", "a=1"}),
+       {cmd(Op::DeleteKey, "[t]", "a")},
+       dos({"[s]", "a=1", "", "[t]"})},
+      {"key lines in front of the first header belong to the empty section",
+       dos({"123=x", "k=1", "[s]", "k=1"}),
+       {cmd(Op::DeleteNumberedKeys, "", ""), cmd(Op::DeleteKey, "[s]", "k")},
+       dos({"k=1", "[s]"})},
+  });
+}
+
+TEST_F(RewritePassTest, WholeSections) {
+  const std::string fonts =
+      dos({"[A]", "x=1", "[Fonts]", "a=1", ";c", ";long comment", "[Next]", "b=1"});
+  expectCases({
+      {"- drops the header, key lines and comments up to the next header",
+       fonts,
+       {cmd(Op::DeleteSection, "[fonts]")},
+       dos({"[A]", "x=1", "", "[Next]", "b=1"})},
+      {"# comments out the header and key lines and leaves comments alone",
+       fonts,
+       {cmd(Op::CommentSection, "[Fonts]"), cmd(Op::DeleteKey, "[Fonts]", "a")},
+       dos({"[A]", "x=1", "", ";[Fonts]", ";a=1", ";c", ";long comment", "", "[Next]", "b=1"})},
+      {"@ revives a commented section; its comments lose their \";\"",
+       dos({";[Fonts]", ";font=Helv", ";old value", "; x", "[B]"}),
+       {cmd(Op::UncommentSection, "[Fonts]")},
+       dos({"[Fonts]", "font=Helv", "old value", " x", "", "[B]"})},
+      {"uncommenting a key revives the header; other lines stay commented",
+       dos({"[A]", ";[Fonts]", ";font=Helv", ";other=1"}),
+       {cmd(Op::UncommentKey, "[Fonts]", "font")},
+       dos({"[A]", "", "[Fonts]", "font=Helv", ";other=1"})},
+      {"adding to a commented section revives its header and adds at its end",
+       dos({";[Fonts]  ", ";font=Helv", "[B]"}),
+       {cmd(Op::AddKey, "[Fonts]", "k", "v")},
+       dos({"[Fonts]", ";font=Helv", "k=v", "", "[B]"})},
+      {"a commented header stays when nothing names its section",
+       dos({";[Fonts]", ";font=Helv"}),
+       {cmd(Op::CommentKey, "[Fonts]", "font"), cmd(Op::UncommentKey, "[Other]", "font")},
+       dos({";[Fonts]", ";font=Helv"})},
+      {"delete and comment do not act on a commented header",
+       dos({";[Fonts]", "a=1"}),
+       {cmd(Op::DeleteSection, "[Fonts]"), cmd(Op::CommentSection, "[Fonts]")},
+       dos({";[Fonts]", "a=1"})},
+      // Additions must not land in the section in front or among commented lines.
+      {"additions for a deleted section get a header of their own",
+       dos({"[A]", "x=1", "[Fonts]", "k=old", "[B]", "b=1"}),
+       {cmd(Op::AddKey, "[Fonts]", "k", "v"), cmd(Op::DeleteSection, "[Fonts]")},
+       dos({"[A]", "x=1", "", "[B]", "b=1", "", "[Fonts]", "k=v"})},
+      {"additions for a commented-out section get a header of their own",
+       dos({"[Fonts]", "k=old"}),
+       {cmd(Op::CommentSection, "[Fonts]"), cmd(Op::AddNumberedKey, "[fonts]", "k", "v")},
+       dos({";[Fonts]", ";k=old", "", "[fonts]", "k1=v"})},
+      {"... and so do additions for a deleted last section",
+       dos({"[Fonts]", "k=old"}),
+       {cmd(Op::DeleteSection, "[Fonts]"), cmd(Op::AddKey, "[Fonts]", "k", "v")},
+       dos({"[Fonts]", "k=v"})},
+  });
+}
+
+TEST_F(RewritePassTest, ListEdits) {
+  expectCases({
+      {"append with and without a comma; prepend with the command's spelling",
+       dos({"[windows]", "Devices=a,b", "run=a b", "LOAD=clock.exe", "Path=a,b"}),
+       {cmd(Op::AppendListValue, "[windows]", "Devices", ",x"),
+        cmd(Op::AppendListValue, "[windows]", "run", "x"),
+        cmd(Op::PrependListValue, "[windows]", "load", "nwpopup.exe"),
+        cmd(Op::PrependListValue, "[windows]", "Path", "x,")},
+       dos({"[windows]", "Devices=a,b,x", "run=a b x", "load=nwpopup.exe clock.exe",
+            "Path=x,a,b"})},
+      {"an element already there changes nothing and adds nothing",
+       dos({"[s]", "Devices=a,X", "Path=Y,b"}),
+       {cmd(Op::AppendListValue, "[s]", "Devices", ",x"),
+        cmd(Op::PrependListValue, "[s]", "Path", "y,")},
+       dos({"[s]", "Devices=a,X", "Path=Y,b"})},
+      {"a key not there is added with its separator",
+       dos({"[s]"}),
+       {cmd(Op::AppendListValue, "[s]", "k", ",x"), cmd(Op::PrependListValue, "[s]", "p", "x,")},
+       dos({"[s]", "p=x,", "k=,x"})},
+      {"remove takes the element and the separator in front; nothing is added",
+       dos({"[s]", "k=a,b,c", "K=c"}),
+       {cmd(Op::RemoveListValue, "[s]", "k", "b"), cmd(Op::RemoveListValue, "[s]", "x", "b")},
+       dos({"[s]", "k=a,c", "K=c"})},
+  });
+}
+
+TEST_F(RewritePassTest, ReplaceRulesActOnReadLinesOnly) {
+  expectCases({
+      {"a rule renames a header; the section is then the new one",
+       dos({"[Old]", "Old=1", "[Other]", "Old=1"}),
+       {cmd(Op::AddKey, "[New]", "k", "v")},
+       dos({"[New]", "Old=1", "k=v", "", "[Other]", "Old=1"}),
+       {rule("[OLD]", "OLD", "New")}},
+      {"rules reach comments and the lines in front of the first header; added lines and "
+       "new headers are left alone",
+       dos({"old=1", ";old", "[s]"}),
+       {cmd(Op::AddKey, "[s]", "old", "old"), cmd(Op::AddKey, "[old]", "k", "old")},
+       dos({"new=1", ";new", "[s]", "old=old", "", "[old]", "k=old"}),
+       {rule("[]", "OLD", "new")}},
+      {"a line that a rule empties is a blank line and goes",
+       dos({"[s]", "junk", "a=1"}),
+       {},
+       dos({"[s]", "a=1"}),
+       {rule("[S]", "JUNK", "")}},
+      {"commands see the line as the rules left it",
+       dos({"[s]", "k=old"}),
+       {cmd(Op::DeleteKeyIfValue, "[s]", "k", "new")},
+       dos({"[s]"}),
+       {rule("[S]", "OLD", "new")}},
+  });
+}
+
+TEST_F(RewritePassTest, SetEnvironmentCopiesTheValue) {
+  auto& variables = platform.shellVariables.variables;
+  variables["GONE"] = "old";
+  EXPECT_EQ(rewrite(dos({"[Net]", "User=joe", "Name=a", "Name=b", "Empty="}),
+                    {cmd(Op::SetEnvironment, "[Net]", "User", "USR"),
+                     cmd(Op::SetEnvironment, "[Net]", "name", "NAME"),
+                     cmd(Op::SetEnvironment, "[Net]", "Empty", "GONE"),
+                     cmd(Op::SetEnvironment, "[Net]", "Missing", "MISSING")}),
+            dos({"[Net]", "User=joe", "Name=a", "Name=b", "Empty="}));
+  EXPECT_EQ(variables, (std::map<std::string, std::string>{{"USR", "joe"}, {"NAME", "b"}}));
+  EXPECT_EQ(console(), "");
+
+  platform.shellVariables.full = true;
+  rewrite(dos({"[Net]", "User=ann"}), {cmd(Op::SetEnvironment, "[Net]", "User", "USR")});
+  EXPECT_EQ(console(), "Environment NOT set !!!\n");
+  platform.runtime.options.silent = true;
+  EXPECT_EQ(rewrite(dos({"[Net]", "User=ann"}), {cmd(Op::SetEnvironment, "[Net]", "User", "USR")}),
+            dos({"[Net]", "User=ann"}));
+  EXPECT_EQ(console(), "");
+}
+
+TEST_F(RewritePassTest, LineEndsFollowTheFirstLine) {
+  EXPECT_EQ(rewrite(unix({"[s]", "k=1"}),
+                    {cmd(Op::AddKey, "[s]", "x", "1"), cmd(Op::AddKey, "[t]", "y", "2")}),
+            unix({"[s]", "k=1", "x=1", "", "[t]", "y=2"}));
+  EXPECT_EQ(rewrite("\n[s]\r\nk=1\r\n", {cmd(Op::AddKey, "[s]", "x", "1")}),
+            unix({"[s]", "k=1", "x=1"}));
+  EXPECT_EQ(rewrite("[s]\r\nk=1\n", {cmd(Op::AddKey, "[s]", "x", "1")}),
+            dos({"[s]", "k=1", "x=1"}));
+  EXPECT_EQ(rewrite("[s]", {cmd(Op::AddKey, "[s]", "x", "1")}), dos({"[s]", "x=1"}));
+}
+
+TEST_F(RewritePassTest, LongLinesAreKeptWhole) {
+  const std::string value(300, 'v');
+  const std::string line = "k=" + value;
+  EXPECT_EQ(rewrite(dos({"[s]", line, "c=" + value, ";" + value}),
+                    {cmd(Op::AppendListValue, "[s]", "k", ",x"), cmd(Op::CommentKey, "[s]", "c")}),
+            dos({"[s]", line + ",x", ";c=" + value, ";" + value}));
+  EXPECT_EQ(rewrite(dos({"[s]", line}), {}, {rule("[]", "K=", "key=")}),
+            dos({"[s]", "key=" + value}));
+}
+
+TEST_F(RewritePassTest, LinesLongerThanOneMebibyteEndTheRun) {
+  rewrite(dos({"[s]", "k=x", "a=1"}), {}, std::vector<ReplaceEntry>(30, rule("[]", "X", "xx")));
+  EXPECT_EQ(exitCode, kLineTooLong);
+  EXPECT_EQ(console(),
+            "Runtime error 201: a replacement makes a line of <OLD.bak> longer than 1 MiB\n");
+  // The new file stops short of the line; nothing cut is ever written.
+  EXPECT_EQ(platform.files.files["NEW.INI"].find("k="), std::string::npos);
+
+  rewrite(dos({"[s]", std::string(kMaxIniLineLength + 1, 'x')}), {});
+  EXPECT_EQ(exitCode, kLineTooLong);
+}
+
+TEST_F(RewritePassTest, UnknownOperationIsInternalError4) {
+  CommandEntry odd = cmd(Op::AddKey, "[s]", "k", "v");
+  odd.operation = static_cast<Op>(42);
+  rewrite(dos({"[s]", "k=1"}), {odd});
+  EXPECT_EQ(exitCode, 4);
+  EXPECT_EQ(console(), "Internal error 4\n");
+}
+
+TEST_F(RewritePassTest, ManyNewSectionsAndManyLines) {
+  // 100,000 additions, each to a section of its own, beside an old file of 100,000 sections.
+  std::vector<CommandEntry> entries;
+  std::string oldIni;
+  std::string expected;
+  constexpr int kCount = 100000;
+  for (int i = 0; i < kCount; ++i) {
+    const std::string n = std::to_string(i);
+    oldIni += "[old" + n + "]\r\nk=" + n + "\r\n";
+    expected += (i ? "\r\n[old" : "[old") + n + "]\r\nk=" + (i % 2 ? "x" : n) + "\r\n";
+    entries.push_back(cmd(Op::AddKey, ("[new" + n + "]").c_str(), "k", n.c_str()));
+    if (i % 2)
+      entries.push_back(cmd(Op::AddKey, ("[old" + n + "]").c_str(), "k", "x"));
+  }
+  for (int i = kCount; i-- > 0;)
+    expected += "\r\n[new" + std::to_string(i) + "]\r\nk=" + std::to_string(i) + "\r\n";
+  EXPECT_EQ(rewrite(oldIni, std::move(entries)), expected);
+  for (const CommandEntry& entry : commands.entries)
+    EXPECT_TRUE(entry.done);
+}
+
+}  // namespace
+}  // namespace ormiva
