@@ -3,6 +3,43 @@
 set -euo pipefail
 bin=$(cd "${1:-build/bin}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
+samples="$here/../samples"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-echo "(demo output comes here)"
+cd "$work"
+
+step() { printf '\n=== %s\n' "$*"; }
+run() { printf '$ %s\n' "$*"; "$@" </dev/null || printf '(exit code %d)\n' "$?"; }
+# The files use CR LF line ends; show them without the CR.
+show() {
+  printf -- '--- %s\n' "$1"
+  if [ -f "$1" ]; then tr -d '\r' <"$1"; else echo "($1 is not there)"; fi
+}
+changes() { diff -u --strip-trailing-cr --label "$1" --label "$2" "$1" "$2" || true; }
+
+step "tavlin: decompile a Program Manager group to editable text, and build it back"
+cp "$samples/win31igdrv/TOOLS.GRP" .
+run "$bin/tavlin" /d TOOLS.GRP TOOLS.GRI
+show TOOLS.GRI
+run "$bin/tavlin" /c TOOLS.GRP TOOLS.GRI
+ls -l TOOLS.GRP TOOLS.GRb || true
+echo "(TOOLS.GRb is the group as it was; TOOLS.GRP was created from TOOLS.GRI, without icon images)"
+
+step "ormiva: edit WIN.INI by STAFF.CMD"
+cp "$here/WIN.INI" "$here/STAFF.CMD" .
+show STAFF.CMD
+MAILHOST=mail1 run "$bin/ormiva" /v WIN.INI STAFF.CMD
+echo "The old file is kept as WIN.bak; what changed:"
+changes WIN.bak WIN.INI
+
+step "ormiva: a login batch of INI/CMD pairs"
+cp "$here/PROGMAN.INI" "$here/PROGMAN.CMD" "$here/LOGIN.ICM" .
+show LOGIN.ICM
+show PROGMAN.CMD
+MAILHOST=mail2 run "$bin/ormiva" /v /c LOGIN.ICM
+changes WIN.bak WIN.INI
+changes PROGMAN.bak PROGMAN.INI
+
+step "ormiva: a refused INI file name leaves everything alone"
+run "$bin/ormiva" WIN.bak STAFF.CMD
+ls
