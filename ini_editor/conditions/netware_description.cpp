@@ -90,11 +90,13 @@ class Parser {
       throw ParseFailure{"a key is missing before \"=\""};
     if (section_ == Section::None)
       throw ParseFailure{"key " + quoted(key) + " stands before any section"};
-    if (!keys_.insert(sectionName_ + "/" + upperCase(key)).second)
-      throw ParseFailure{"key " + quoted(key) + " appears twice in [" + sectionName_ + "]"};
     if (section_ == Section::Groups) {
       groups(key, value);
-    } else if (section_ == Section::Workstation) {
+      return;
+    }
+    if (!keys_.insert(sectionName_ + "/" + upperCase(key)).second)
+      throw ParseFailure{"key " + quoted(key) + " appears twice in [" + sectionName_ + "]"};
+    if (section_ == Section::Workstation) {
       workstation(key, value);
     } else {
       server(key, value);
