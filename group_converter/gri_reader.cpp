@@ -1,0 +1,203 @@
+#include "gri_reader.h"
+
+#include <new>
+#include <string>
+
+#include "ascii_text.h"
+#include "gri_pieces.h"
+#include "group_format.h"
+#include "program_exit.h"
+#include "show_command.h"
+
+namespace tavlin {
+
+namespace {
+
+struct KeyLine {
+  std::string_view key;
+  std::string_view value;
+};
+
+/// Key before the first "=", value after it, both as written; no "=" makes it all key.
+KeyLine splitKeyLine(std::string_view line) {
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) {
+    return {line, {}};
+  }
+  return {line.substr(0, equals), line.substr(equals + 1)};
+}
+
+/// The section line without its first and its last character, whatever that is.
+std::string_view sectionName(std::string_view line) {
+  return line.size() < 2 ? std::string_view{} : line.substr(1, line.size() - 2);
+}
+
+std::int16_t signedNumber(std::string_view value) {
+  return static_cast<std::int16_t>(griNumber(value));
+}
+
+/// Stores a text value; a shortage of memory ends the run.
+void assignText(std::optional<std::string>& field, std::string_view value, std::ostream& console) {
+  try {
+    field.emplace(value);
+  } catch (const std::bad_alloc&) {
+    console << "Out of memory\n";
+    endProgram(kExitOutOfMemory);
+  }
+}
+
+class GriReader {
+ public:
+  GriReader(bool commandSections, std::ostream& console)
+      : commandSections_(commandSections), console_(console) {
+    group_.items.reserve(kMaxItems);
+  }
+
+  void readLine(std::string_view line) {
+    if (line.empty() || line.front() == ';') {
+      return;
+    }
+    if (line.front() == '[') {
+      if (equalsIgnoreCase(line, "[Group Info]")) {
+        headerMode_ = true;
+      } else {
+        headerMode_ = false;
+        startItem(sectionName(line));
+      }
+      return;
+    }
+    const KeyLine keyLine = splitKeyLine(line);
+    if (headerMode_) {
+      applyHeaderKey(keyLine);
+    } else if (current_ == nullptr) {
+      // Nothing to apply the key to yet.
+      console_ << "Key <" << keyLine.key << "> found before any section\n";
+    } else {
+      applyItemKey(keyLine);
+    }
+  }
+
+  GroupInfo take() { return std::move(group_); }
+
+ private:
+  void startItem(std::string_view name) {
+    try {
+      if (group_.items.size() < kMaxItems) {
+        current_ = &group_.items.emplace_back();
+      } else {
+        // Such a group is refused anyway; counting the section keeps memory bounded.
+        group_.tooManyItems = true;
+        overflowItem_ = GroupItem{};
+        current_ = &overflowItem_;
+      }
+      if (commandSections_) {
+        current_->command.emplace(name);
+      } else {
+        current_->title.emplace(name);
+      }
+    } catch (const std::bad_alloc&) {
+      console_ << "Not enough memory";
+      endProgram(kExitOutOfMemory);
+    }
+  }
+
+  void applyHeaderKey(const KeyLine& line) {
+    const std::string_view key = line.key;
+    if (equalsIgnoreCase(key, "Display")) {
+      if (const auto number = showCommandNumber(line.value)) {
+        group_.showCommand = *number;
+      } else {
+        console_ << "Invalid Display=<" << line.value << "> in header\n";
+      }
+    } else if (equalsIgnoreCase(key, "UpperLeftX")) {
+      group_.normalLeft = signedNumber(line.value);
+    } else if (equalsIgnoreCase(key, "UpperLeftY")) {
+      group_.normalTop = signedNumber(line.value);
+    } else if (equalsIgnoreCase(key, "LowerRightX")) {
+      group_.normalRight = signedNumber(line.value);
+    } else if (equalsIgnoreCase(key, "LowerRightY")) {
+      group_.normalBottom = signedNumber(line.value);
+    } else if (equalsIgnoreCase(key, "PosX")) {
+      group_.minimizedX = signedNumber(line.value);
+    } else if (equalsIgnoreCase(key, "PosY")) {
+      group_.minimizedY = signedNumber(line.value);
+    } else if (equalsIgnoreCase(key, "PRGName")) {
+      std::optional<std::string> title;
+      assignText(title, line.value, console_);
+      group_.title = std::move(*title);
+    } else {
+      console_ << "Invalid key found in header <" << key << ">\n";
+    }
+  }
+
+  void applyItemKey(const KeyLine& line) {
+    GroupItem& item = *current_;
+    const std::string_view key = line.key;
+    if (equalsIgnoreCase(key, "IconFile")) {
+      assignText(item.iconFile, line.value, console_);
+    } else if (equalsIgnoreCase(key, "Command")) {
+      if (commandSections_) {
+        console_ << "Key <Command> found, but /s command in commandline\n";
+      }
+      assignText(item.command, line.value, console_);
+    } else if (equalsIgnoreCase(key, "IconTitle")) {
+      if (!commandSections_) {
+        console_ << "Key <IconTitle found>, but no /s command in commandline\n";
+      }
+      assignText(item.title, line.value, console_);
+    } else if (equalsIgnoreCase(key, "IconPosX")) {
+      item.iconX = signedNumber(line.value);
+    } else if (equalsIgnoreCase(key, "IconPosY")) {
+      item.iconY = signedNumber(line.value);
+    } else if (equalsIgnoreCase(key, "IconNr")) {
+      item.iconIndex = signedNumber(line.value);
+    } else if (equalsIgnoreCase(key, "Minimized")) {
+      item.runMinimized = line.value == "1";
+    } else if (equalsIgnoreCase(key, "ShortCut")) {
+      item.hotKey = griNumber(line.value);
+    } else if (equalsIgnoreCase(key, "Path")) {
+      assignText(item.workingDir, line.value, console_);
+    } else {
+      console_ << "Invalid key found in Icon <" << key << ">\n";
+    }
+  }
+
+  bool commandSections_;
+  std::ostream& console_;
+  GroupInfo group_;
+  GroupItem overflowItem_;
+  GroupItem* current_ = nullptr;
+  bool headerMode_ = false;
+};
+
+}  // namespace
+
+std::uint16_t griNumber(std::string_view value) {
+  std::size_t i = 0;
+  auto isWhite = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (i < value.size() && isWhite(value[i])) {
+    ++i;
+  }
+  bool negative = false;
+  if (i < value.size() && (value[i] == '+' || value[i] == '-')) {
+    negative = value[i] == '-';
+    ++i;
+  }
+  std::uint16_t number = 0;
+  for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
+    number = static_cast<std::uint16_t>(number * 10u + static_cast<unsigned>(value[i] - '0'));
+  }
+  return negative ? static_cast<std::uint16_t>(0u - number) : number;
+}
+
+GroupInfo readGroupInfo(std::istream& in, bool commandSections, std::ostream& console) {
+  GriReader reader(commandSections, console);
+  GriPieces pieces(in);
+  std::string piece;
+  while (pieces.next(piece)) {
+    reader.readLine(piece);
+  }
+  return reader.take();
+}
+
+}  // namespace tavlin

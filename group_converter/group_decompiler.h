@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <ctime>
+#include <ostream>
+#include <span>
+#include <string>
+
+namespace tavlin {
+
+/// What the start of a file says about it being a group file.
+enum class HeaderCheck {
+  Valid,      ///< 34 header bytes that begin with PMCC
+  TooShort,   ///< fewer than 34 bytes
+  NotAGroup,  ///< the magic differs in some byte
+};
+
+/// Checks the header of a group image before anything is written for it.
+HeaderCheck checkGroupHeader(std::span<const std::uint8_t> image);
+
+/// What the GRI text names besides the group itself.
+struct DecompileOptions {
+  std::string sourceName;        ///< the GRP file name as typed
+  bool commandSections = false;  ///< name item sections by command line (/s)
+  std::tm time{};                ///< local time for the "Decompiled at" line
+};
+
+/// Writes the GRI text of `image`, whose header checks Valid, to `gri` with CR LF line ends.
+/// `image` holds the start of the file: every part 16-bit offsets reach. "Can't read PRG Item
+/// Nr. %i" for a record past the end goes to `console`.
+void decompileImage(std::span<const std::uint8_t> image, const DecompileOptions& options,
+                    std::ostream& gri, std::ostream& console);
+
+}  // namespace tavlin

@@ -1,0 +1,93 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace tavlin {
+
+/// The first four bytes of every group file: ASCII PMCC.
+inline constexpr std::array<std::uint8_t, 4> kGroupMagic{0x50, 0x4D, 0x43, 0x43};
+/// Size of the group header; the item offset table follows it directly.
+inline constexpr std::size_t kGroupHeaderSize = 34;
+/// Size of an item record.
+inline constexpr std::size_t kItemRecordSize = 24;
+/// Size of a tag head (id, item, size).
+inline constexpr std::size_t kTagHeadSize = 6;
+/// Size of the start tag that opens the tag area.
+inline constexpr std::size_t kStartTagSize = 10;
+/// Offsets are 16 bits wide, so no group file is larger.
+inline constexpr std::size_t kMaxGroupSize = 65535;
+/// Most items a created group holds: 84 × 771 + 34 bytes is the last buffer within 65535.
+inline constexpr std::size_t kMaxItems = 84;
+/// Longest text read from a group file or taken from a GRI line.
+inline constexpr std::size_t kMaxTextLength = 254;
+
+/// Kinds of tag records in the tag area.
+enum TagId : std::uint16_t {
+  kStartTag = 0x8000,
+  kWorkingDirTag = 0x8101,
+  kHotKeyTag = 0x8102,
+  kRunMinimizedTag = 0x8103,
+  kEndTag = 0xFFFF,
+};
+
+/// `tagItem` of the start and end tags.
+inline constexpr std::uint16_t kNoTagItem = 0xFFFF;
+
+/// The 34-byte header of a group file, as raw 16-bit words; the magic is checked apart.
+struct GroupHeader {
+  std::uint16_t checksum = 0;      ///< words of the whole file sum to 0 with it
+  std::uint16_t groupSize = 0;     ///< offset of the tag area
+  std::uint16_t showCommand = 0;   ///< show-window code of the group window (low byte)
+  std::uint16_t normalLeft = 0;    ///< restored rectangle of the group window
+  std::uint16_t normalTop = 0;     ///< restored rectangle: top
+  std::uint16_t normalRight = 0;   ///< restored rectangle: right
+  std::uint16_t normalBottom = 0;  ///< restored rectangle: bottom
+  std::uint16_t minimizedX = 0;    ///< position of the group's icon when minimized
+  std::uint16_t minimizedY = 0;    ///< same: y
+  std::uint16_t nameOffset = 0;    ///< offset of the group title
+  std::uint16_t itemCount = 0;     ///< number of slots in the item offset table
+};
+
+/// The 24-byte record of a program item (its icon image fields are not kept).
+struct ItemRecord {
+  std::uint16_t iconX = 0;           ///< x of the icon in the group window
+  std::uint16_t iconY = 0;           ///< y of the icon
+  std::uint16_t iconIndex = 0;       ///< index of the icon in its file
+  std::uint16_t titleOffset = 0;     ///< offset of the title text
+  std::uint16_t commandOffset = 0;   ///< offset of the command line text
+  std::uint16_t iconFileOffset = 0;  ///< offset of the icon file name; 0 for none
+};
+
+/// Little-endian word at `offset`; the two bytes must lie within `image`.
+std::uint16_t wordAt(std::span<const std::uint8_t> image, std::size_t offset);
+
+/// Stores `value` little-endian at `offset`; the two bytes must lie within `image`.
+void putWord(std::span<std::uint8_t> image, std::size_t offset, std::uint16_t value);
+
+/// True when `image` starts with the four magic bytes, letter case included.
+bool hasGroupMagic(std::span<const std::uint8_t> image);
+
+/// Header fields of `image`, which holds at least 34 bytes.
+GroupHeader decodeGroupHeader(std::span<const std::uint8_t> image);
+
+/// Writes the magic, `header` and eight zero display bytes into the first 34 bytes of `image`.
+void encodeGroupHeader(const GroupHeader& header, std::span<std::uint8_t> image);
+
+/// Item record at `offset`; the 24 bytes must lie within `image`.
+ItemRecord decodeItemRecord(std::span<const std::uint8_t> image, std::size_t offset);
+
+/// Writes `record` (icon image fields zero) at `offset`; the 24 bytes must lie within `image`.
+void encodeItemRecord(const ItemRecord& record, std::span<std::uint8_t> image, std::size_t offset);
+
+/// Text stored at `offset`: up to its zero byte or the end of `image`, at most 254 characters,
+/// and ending after a line feed byte; empty when `offset` is at or past the end.
+std::string storedText(std::span<const std::uint8_t> image, std::size_t offset);
+
+/// Checksum of a whole group image: the negated sum of its first ⌊size ÷ 2⌋ little-endian words,
+/// the checksum field counted as 0.
+std::uint16_t groupChecksum(std::span<const std::uint8_t> image);
+
+}  // namespace tavlin

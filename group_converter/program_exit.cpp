@@ -1,0 +1,9 @@
+#include "program_exit.h"
+
+namespace tavlin {
+
+void endProgram(int code) {
+  throw ProgramExit{code};
+}
+
+}  // namespace tavlin
