@@ -34,10 +34,12 @@ inline void writeFile(const std::filesystem::path& path, const std::string& cont
 }
 
 /// Runs `program` with `args` in `directory`, with only `environment` (NAME=value entries) plus
-/// the sanitizer settings of this process, and `input` as its standard input.
+/// the sanitizer settings of this process, and `input` as its standard input. Standard output
+/// goes to `outputFile` instead of being captured when one is named.
 inline ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
                                 const std::vector<std::string>& environment,
-                                const std::string& input, const std::filesystem::path& directory) {
+                                const std::string& input, const std::filesystem::path& directory,
+                                const std::string& outputFile = {}) {
   namespace fs = std::filesystem;
   const fs::path streams =
       fs::temp_directory_path() / ("ormiva_e2e_streams_" + std::to_string(::getpid()));
@@ -59,14 +61,15 @@ inline ProcessResult runProcess(const std::string& program, const std::vector<st
   envp.push_back(nullptr);
 
   const std::string inPath = (streams / "in").string();
-  const std::string outPath = (streams / "out").string();
+  const std::string outPath = outputFile.empty() ? (streams / "out").string() : outputFile;
   const std::string errPath = (streams / "err").string();
   const std::string dir = directory.string();
   ProcessResult result;
   pid_t child = ::fork();
   if (child == 0) {
     int in = ::open(inPath.c_str(), O_RDONLY);
-    int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int out =
+        ::open(outPath.c_str(), O_WRONLY | O_CREAT | (outputFile.empty() ? O_TRUNC : 0), 0644);
     int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
         ::dup2(err, 2) < 0 || ::chdir(dir.c_str()) != 0) {
@@ -79,7 +82,8 @@ inline ProcessResult runProcess(const std::string& program, const std::vector<st
   if (child > 0 && ::waitpid(child, &status, 0) == child) {
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
-  result.out = readFile(outPath);
+  if (outputFile.empty())
+    result.out = readFile(outPath);
   result.err = readFile(errPath);
   fs::remove_all(streams);
   return result;

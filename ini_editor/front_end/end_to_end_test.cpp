@@ -179,5 +179,27 @@ TEST(CommandLine, RefusalsShowTheReasonAndTheHelpScreens) {
   }
 }
 
+TEST(StandardOutput, AFailedWriteIsARuntimeErrorOfAnOtherwiseGoodRun) {
+  if (!fs::exists("/dev/full"))
+    GTEST_SKIP() << "no /dev/full";
+  for (bool silent : {false, true}) {
+    ScratchDirectory scratch;
+    testing::writeFile(scratch.path() / "WIN.INI", "[a]\r\nx=1\r\n");
+    testing::writeFile(scratch.path() / "A.CMD", "+[a]x=2\r\n");
+    std::vector<std::string> args{"WIN.INI", "A.CMD"};
+    if (silent)
+      args.insert(args.begin(), "/s");
+    const testing::ProcessResult run =
+        runProcess(ORMIVA_BINARY, args, {}, "", scratch.path(), "/dev/full");
+    // Silent, nothing is printed, so nothing is lost.
+    EXPECT_EQ(run.exitCode, silent ? 0 : 101);
+    EXPECT_EQ(run.err,
+              silent
+                  ? ""
+                  : "Runtime error 101: can't write <standard output>: No space left on device\n");
+    EXPECT_EQ(readFile(scratch.path() / "WIN.INI"), "[a]\r\nx=2\r\n");
+  }
+}
+
 }  // namespace
 }  // namespace ormiva
