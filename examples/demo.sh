@@ -22,6 +22,7 @@ cp "$samples/win31igdrv/TOOLS.GRP" .
 run "$bin/tavlin" /d TOOLS.GRP TOOLS.GRI
 show TOOLS.GRI
 run "$bin/tavlin" /c TOOLS.GRP TOOLS.GRI
+echo " (\"10\": the new group went out in one write and was flushed)"
 ls -l TOOLS.GRP TOOLS.GRb || true
 echo "(TOOLS.GRb is the group as it was; TOOLS.GRP was created from TOOLS.GRI, without icon images)"
 
