@@ -2,8 +2,8 @@
 # Runs installed copies of ormiva and tavlin on small examples: smoke_test.sh BIN_DIR SAMPLES_DIR.
 # Shows that the installed programs start, find what they link against and do their job.
 set -euo pipefail
-bin=$1
-samples=$2
+bin=$(cd "$1" && pwd)
+samples=$(cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
