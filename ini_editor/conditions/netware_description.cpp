@@ -37,7 +37,7 @@ std::string quoted(std::string_view text) {
 
 // Bindery names are what a server would accept: printable, without blanks or list commas, and
 // short enough for the name field of a reply.
-std::string binderyName(std::string_view text, std::string_view what) {
+std::string checkedName(std::string_view text, std::string_view what) {
   if (text.empty())
     throw ParseFailure{"empty " + std::string(what) + " name"};
   if (text.size() > kMaxStandInName) {
@@ -148,21 +148,21 @@ class Parser {
     if (sameIgnoringCase(key, "Version")) {
       description.serverVersion = number(key, value, 255);
     } else if (sameIgnoringCase(key, "User")) {
-      description.loggedInUser = value.empty() ? std::string() : binderyName(value, "user");
+      description.loggedInUser = value.empty() ? std::string() : checkedName(value, "user");
     } else {
       throw ParseFailure{"unknown key " + quoted(key) + " in [Server] (known: Version, User)"};
     }
   }
 
   void groups(std::string_view key, std::string_view value) {
-    BinderyUser user{binderyName(key, "user"), {}};
+    BinderyUser user{checkedName(key, "user"), {}};
     if (!users_.insert(user.name).second)
       throw ParseFailure{"user " + quoted(user.name) + " is listed twice"};
     if (!value.empty()) {
       std::set<std::string> seen;
       for (std::size_t start = 0;;) {
         const std::size_t comma = std::min(value.find(',', start), value.size());
-        std::string group = binderyName(trimmed(value.substr(start, comma - start)), "group");
+        std::string group = checkedName(trimmed(value.substr(start, comma - start)), "group");
         if (!seen.insert(group).second)
           throw ParseFailure{"group " + quoted(group) + " is listed twice for " + user.name};
         user.groups.push_back(std::move(group));
