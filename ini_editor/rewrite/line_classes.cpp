@@ -18,7 +18,10 @@ void assignUpper(std::string_view text, std::string& out) {
 }  // namespace
 
 void trimLineEnd(std::string& line) {
-  line.resize(trimRight(line).size());
+  std::size_t end = line.size();
+  while (end > 0 && isBlankOrTab(line[end - 1]))
+    --end;
+  line.resize(end);
 }
 
 LineClass classifyLine(std::string_view line) {

@@ -60,7 +60,9 @@ class RewritePass {
         commands_(commands),
         index_(commands),
         rules_(replaces),
-        sectionCommands_(index_.find(currentSection_)) {}
+        sectionCommands_(index_.find(currentSection_)) {
+    rules_.enterSection(currentSection_);
+  }
 
   void run() {
     if (oldFile_)
@@ -77,7 +79,7 @@ class RewritePass {
         newFile_.setLineEnd(oldFile_->firstLineEndedWithLoneLf() ? "\n" : "\r\n");
         first = false;
       }
-      if (!rules_.apply(line_, currentSection_)) {
+      if (!rules_.apply(line_)) {
         runtimeError(runtime_.console, kLineTooLong,
                      "a replacement makes a line of <" + oldFile_->name() + "> longer than 1 MiB");
       }
@@ -105,6 +107,7 @@ class RewritePass {
   }
 
   void enterSection() {
+    rules_.enterSection(currentSection_);
     sectionCommands_ = index_.find(currentSection_);
     deletingSection_ = false;
     commentingSection_ = false;
@@ -182,8 +185,6 @@ class RewritePass {
   }
 
   CommandEntry* findKeyCommand(const KeyValue& line) const {
-    if (!sectionCommands_)
-      return nullptr;
     const std::string_view stem = keyStemText(line.key);
     for (CommandEntry* entry : sectionCommands_->entries) {
       if (isSectionOperation(entry->operation))
@@ -202,6 +203,11 @@ class RewritePass {
       return;
     if (commentingSection_) {
       newFile_.write(";");
+      newFile_.writeLine(line_);
+      return;
+    }
+    // Most sections have no commands: their lines are copied without being taken apart.
+    if (!sectionCommands_) {
       newFile_.writeLine(line_);
       return;
     }

@@ -36,7 +36,8 @@ std::size_t findText(std::string_view text, std::string_view pattern, std::size_
   return found == std::string_view::npos ? 0 : found + 1;
 }
 
-ReplaceRules::ReplaceRules(const ReplaceList& list) : empty_(list.empty()) {
+ReplaceRules::ReplaceRules(const ReplaceList& list)
+    : empty_(list.empty()), currentRules_(&everySection_) {
   // The list head is the last entry; every group keeps that order.
   for (auto rule = list.entries.rbegin(); rule != list.entries.rend(); ++rule) {
     if (rule->section.view() == kEverySection)
@@ -59,21 +60,20 @@ const ReplaceRules::Rules& ReplaceRules::rulesFor(std::string_view section) {
   return found == bySection_.end() ? everySection_ : found->second;
 }
 
-bool ReplaceRules::apply(std::string& line, std::string_view currentSection) {
+void ReplaceRules::enterSection(std::string_view section) {
+  if (!empty_)
+    currentRules_ = &rulesFor(section);
+}
+
+bool ReplaceRules::apply(std::string& line) {
   trimLineEnd(line);
   if (empty_)
     return true;
-  const Rules* rules = nullptr;
+  const Rules* rules = currentRules_;
   if (line.size() >= 2 && (line[0] == '[' || (line[0] == ';' && line[1] == '['))) {
     // A header line belongs to the section it opens, so a rule can rename the section.
     headerSectionName(std::string_view(line).substr(line[0] == ';' ? 1 : 0), headerName_);
     rules = &rulesFor(headerName_);
-  } else {
-    if (!cachedRules_ || cachedSection_ != currentSection) {
-      cachedSection_.assign(currentSection);
-      cachedRules_ = &rulesFor(currentSection);
-    }
-    rules = cachedRules_;
   }
   for (const ReplaceEntry* rule : *rules) {
     if (!applyRule(*rule, line))
@@ -119,7 +119,8 @@ bool ReplaceRules::applyRule(const ReplaceEntry& rule, std::string& line) {
 bool applyReplaceRules(std::string& line, std::string_view currentSection,
                        const ReplaceList& replaces) {
   ReplaceRules rules(replaces);
-  return rules.apply(line, currentSection);
+  rules.enterSection(currentSection);
+  return rules.apply(line);
 }
 
 }  // namespace ormiva

@@ -19,10 +19,13 @@ class ReplaceRules {
  public:
   explicit ReplaceRules(const ReplaceList& list);
 
-  /// Right-trims `line` and applies the rules that act on it, given the upper-case section the
-  /// pass is in; a header line is in the section it opens. False when the result would be longer
-  /// than kMaxIniLineLength: `line` is then left as the earlier rules made it.
-  bool apply(std::string& line, std::string_view currentSection);
+  /// Makes the upper-case `section` the one that the lines given to apply are in.
+  void enterSection(std::string_view section);
+
+  /// Right-trims `line` and applies the rules that act on it in the current section; a header
+  /// line is in the section it opens. False when the result would be longer than
+  /// kMaxIniLineLength: `line` is then left as the earlier rules made it.
+  bool apply(std::string& line);
 
  private:
   using Rules = std::vector<const ReplaceEntry*>;
@@ -32,8 +35,7 @@ class ReplaceRules {
   bool empty_;
   Rules everySection_;
   SectionMap<Rules> bySection_;
-  std::string cachedSection_;
-  const Rules* cachedRules_ = nullptr;
+  const Rules* currentRules_;
   std::string headerName_;
   std::string scratch_;
 };

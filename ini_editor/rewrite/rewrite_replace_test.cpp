@@ -97,7 +97,8 @@ TEST(ReplaceRules, RefusesToGrowALinePastTheCap) {
     list.entries.push_back(rule("[]", "X", "xx"));
   ReplaceRules rules(list);
   std::string line = "x";
-  EXPECT_FALSE(rules.apply(line, "[S]"));
+  rules.enterSection("[S]");
+  EXPECT_FALSE(rules.apply(line));
   EXPECT_LE(line.size(), kMaxIniLineLength);
   EXPECT_GT(line.size(), kMaxIniLineLength / 2);
 
