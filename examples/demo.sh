@@ -3,7 +3,6 @@
 set -euo pipefail
 bin=$(cd "${1:-build/bin}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-samples="$here/../samples"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
