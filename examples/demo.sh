@@ -17,7 +17,7 @@ show() {
 changes() { diff -u --strip-trailing-cr --label "$1" --label "$2" "$1" "$2" || true; }
 
 step "tavlin: decompile a Program Manager group to editable text, and build it back"
-cp "$samples/win31igdrv/TOOLS.GRP" .
+cp "$here/TOOLS.GRP" .  # a Windows 3.1 group (samples/win31igdrv)
 run "$bin/tavlin" /d TOOLS.GRP TOOLS.GRI
 show TOOLS.GRI
 run "$bin/tavlin" /c TOOLS.GRP TOOLS.GRI
