@@ -40,8 +40,9 @@ void rewrittenKeyLine(std::string_view key, std::string_view value, std::string&
 }
 
 void commentedLine(std::string_view line, std::string& out) {
-  out.assign(";");
-  out += line;
+  out.clear();
+  out.push_back(';');
+  out.append(line);
 }
 
 void uncommentedKeyLine(std::string_view line, std::string& out) {
