@@ -1,0 +1,136 @@
+#pragma once
+// Helpers for tests that run the real tavlin executable in a scratch folder.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tavlin::test {
+
+/// A scratch folder removed with everything in it at the end of the test.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavlin-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      throw std::runtime_error("mkdtemp failed");
+    }
+    path_ = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+/// Whole content of a file as bytes; empty when it cannot be read.
+inline std::string readBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// Writes `bytes` as the whole content of `path`.
+inline void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+/// Same, from a byte vector.
+inline void writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  writeBytes(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+/// Lines of a CR LF text without their line ends.
+inline std::vector<std::string> crlfLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+/// What a run of tavlin showed and how it ended.
+struct RunResult {
+  int exitCode = -1;   ///< exit code, or -1 when killed by a signal
+  std::string output;  ///< everything written to standard output
+  double seconds = 0;  ///< wall-clock time of the run
+};
+
+/// Runs the tavlin executable with `args` in the folder `dir`; a non-zero `addressSpaceLimit`
+/// caps its memory, so growing past it makes an allocation fail.
+inline RunResult runTavlin(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                           std::size_t addressSpaceLimit = 0) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    ::dup2(pipeFds[1], STDOUT_FILENO);
+    ::close(pipeFds[1]);
+    if (::chdir(dir.c_str()) != 0) {
+      ::_exit(127);
+    }
+    if (addressSpaceLimit != 0) {
+      const rlimit limit{addressSpaceLimit, addressSpaceLimit};
+      ::setrlimit(RLIMIT_AS, &limit);
+    }
+    std::vector<char*> argv;
+    std::string binary = TAVLIN_BINARY;
+    argv.push_back(binary.data());
+    std::vector<std::string> copies(args);
+    for (std::string& arg : copies) {
+      argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    ::execv(binary.c_str(), argv.data());
+    ::_exit(127);
+  }
+  ::close(pipeFds[1]);
+  RunResult result;
+  char buffer[65536];
+  ssize_t count = 0;
+  while ((count = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) {
+    result.output.append(buffer, static_cast<std::size_t>(count));
+  }
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+/// The banner line every run with a regular command line begins with.
+inline const std::string kBanner = "Tavlin  V1.02 1994.11.22\n";
+/// The usage line.
+inline const std::string kUsage = "Usage: tavlin [/c|/d] [/s] <GRP-File> <GRI-File>\n";
+
+}  // namespace tavlin::test

@@ -1,0 +1,243 @@
+#include "gri_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gri_pieces.h"
+
+namespace tavlin {
+namespace {
+
+struct ReadResult {
+  GroupInfo group;
+  std::string warnings;
+};
+
+ReadResult read(const std::string& text, bool commandSections = false) {
+  std::istringstream in(text);
+  std::ostringstream console;
+  GroupInfo group = readGroupInfo(in, commandSections, console);
+  return {std::move(group), console.str()};
+}
+
+std::vector<std::string> piecesOf(const std::string& text) {
+  std::istringstream in(text);
+  GriPieces pieces(in);
+  std::vector<std::string> all;
+  std::string piece;
+  while (pieces.next(piece)) {
+    all.push_back(piece);
+  }
+  return all;
+}
+
+TEST(GriPieces, ReadsDosTextInPiecesOfAtMost254Characters) {
+  using Pieces = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    std::string text;
+    Pieces pieces;
+  };
+  const Case cases[] = {
+      {"CR LF, lone LF and a last line without end", "a\r\nb\nc", Pieces{"a", "b", "c"}},
+      {"a lone CR is text", "a\rb\r\n", Pieces{"a\rb"}},
+      {"empty lines stay", "\r\n\n", Pieces{"", ""}},
+      {"Ctrl-Z ends the text",
+       "a\r\nb\x1A"
+       "c\r\nd\r\n",
+       Pieces{"a", "b"}},
+      {"zero byte cuts the piece", std::string("ab\0cd\nef", 8), Pieces{"ab", "ef"}},
+      {"300 characters: 254, then 46", std::string(300, 'x') + "\r\n",
+       Pieces{std::string(254, 'x'), std::string(46, 'x')}},
+      {"254 characters: the line end follows as an empty piece", std::string(254, 'y') + "\r\nz",
+       Pieces{std::string(254, 'y'), "", "z"}},
+      {"nothing", "", Pieces{}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(piecesOf(c.text), c.pieces) << c.what;
+  }
+}
+
+TEST(GriNumber, TakesSignAndDigitsModulo65536) {
+  struct Case {
+    const char* value;
+    std::uint16_t number;
+  };
+  for (auto [value, number] : {Case{"12", 12},
+                               {"  \t+12x", 12},
+                               {"-1", 0xFFFF},
+                               {"65535", 0xFFFF},
+                               {"65536", 0},
+                               {"70000", 4464},
+                               {"-32768", 0x8000},
+                               {"abc", 0},
+                               {"", 0},
+                               {"- 5", 0},
+                               {"99999999999999999999", 0xFFFF},
+                               {"007", 7}}) {
+    EXPECT_EQ(griNumber(value), number) << value;
+  }
+}
+
+TEST(GriReader, DefaultsForAGroupThatNamesNothing) {
+  const ReadResult result = read("[Group Info]\r\n");
+  const GroupInfo& group = result.group;
+  EXPECT_EQ(group.showCommand, 1);
+  EXPECT_EQ(group.normalLeft, 0);
+  EXPECT_EQ(group.normalRight, 0);
+  EXPECT_EQ(group.minimizedX, 21);
+  EXPECT_EQ(group.minimizedY, 14);
+  EXPECT_EQ(group.title, "");
+  EXPECT_TRUE(group.items.empty());
+  EXPECT_EQ(result.warnings, "");
+}
+
+TEST(GriReader, KeysInAnyCaseSetEveryField) {
+  const ReadResult result = read(
+      "[group info]\r\n"
+      "display=sw_showmaximized\r\n"
+      "UPPERLEFTX=1\r\nupperlefty=-2\r\nLowerRightX=300\r\nLOWERRIGHTY=65535\r\n"
+      "posx=7\r\nPOSY=8\r\nprgname=My Group\r\n"
+      "[Editor]\r\n"
+      "COMMAND=edit.com a.txt\r\niconfile=EDIT.ICO\r\nIconPosx=-5\r\nICONPOSY=6\r\n"
+      "iconnr=3\r\nminimized=1\r\nshortcut=1601\r\npath=C:\\DOS\r\n");
+  EXPECT_EQ(result.warnings, "");
+  const GroupInfo& group = result.group;
+  EXPECT_EQ(group.showCommand, 3);
+  EXPECT_EQ(group.normalLeft, 1);
+  EXPECT_EQ(group.normalTop, -2);
+  EXPECT_EQ(group.normalRight, 300);
+  EXPECT_EQ(group.normalBottom, -1);
+  EXPECT_EQ(group.minimizedX, 7);
+  EXPECT_EQ(group.minimizedY, 8);
+  EXPECT_EQ(group.title, "My Group");
+  ASSERT_EQ(group.items.size(), 1u);
+  const GroupItem& item = group.items[0];
+  EXPECT_EQ(item.title, "Editor");
+  EXPECT_EQ(item.command, "edit.com a.txt");
+  EXPECT_EQ(item.iconFile, "EDIT.ICO");
+  EXPECT_EQ(item.iconX, -5);
+  EXPECT_EQ(item.iconY, 6);
+  EXPECT_EQ(item.iconIndex, 3);
+  EXPECT_TRUE(item.runMinimized);
+  EXPECT_EQ(item.hotKey, 1601);
+  EXPECT_EQ(item.workingDir, "C:\\DOS");
+}
+
+TEST(GriReader, MinimizedOnlyForExactlyOne) {
+  struct Case {
+    const char* value;
+    bool minimized;
+  };
+  for (auto [value, minimized] :
+       {Case{"1", true}, {"01", false}, {"1 ", false}, {" 1", false}, {"", false}, {"2", false}}) {
+    const ReadResult result = read(std::string("[A]\nMinimized=") + value + "\n");
+    EXPECT_EQ(result.group.items.at(0).runMinimized, minimized) << '"' << value << '"';
+  }
+  // A later line takes the flag back.
+  EXPECT_FALSE(read("[A]\nMinimized=1\nMinimized=0\n").group.items.at(0).runMinimized);
+}
+
+TEST(GriReader, SectionNameIsTheLineWithoutItsFirstAndLastCharacter) {
+  const ReadResult result = read("[Group Info] \n[Name\n[\n[[x]]\n[GROUP INFO]\nPRGName=G\n");
+  EXPECT_EQ(result.warnings, "");
+  ASSERT_EQ(result.group.items.size(), 4u);
+  EXPECT_EQ(result.group.items[0].title, "Group Info]");
+  EXPECT_EQ(result.group.items[1].title, "Nam");
+  EXPECT_EQ(result.group.items[2].title, "");
+  EXPECT_EQ(result.group.items[3].title, "[x]");
+  EXPECT_EQ(result.group.title, "G");
+}
+
+TEST(GriReader, CommandSectionsNameItemsByCommandLine) {
+  const ReadResult plain = read("[notepad.exe]\nIconTitle=Notepad\n");
+  EXPECT_EQ(plain.group.items.at(0).title, "Notepad");
+  EXPECT_EQ(plain.group.items.at(0).command, std::nullopt);
+
+  const ReadResult sections = read("[notepad.exe]\n[calc.exe]\nIconTitle=Calculator\n", true);
+  ASSERT_EQ(sections.group.items.size(), 2u);
+  EXPECT_EQ(sections.group.items[0].command, "notepad.exe");
+  EXPECT_EQ(sections.group.items[0].title, std::nullopt);
+  EXPECT_EQ(sections.group.items[1].command, "calc.exe");
+  EXPECT_EQ(sections.group.items[1].title, "Calculator");
+  EXPECT_EQ(sections.warnings, "");
+}
+
+TEST(GriReader, WarnsAndGoesOnWithTheNextLine) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool commandSections;
+    std::string warnings;
+  };
+  const Case cases[] = {
+      {"blank before the equals sign", "[Group Info]\nUpperLeftX =5\n", false,
+       "Invalid key found in header <UpperLeftX >\n"},
+      {"unknown header key, no equals sign", "[Group Info]\nFoo\n", false,
+       "Invalid key found in header <Foo>\n"},
+      {"an item key in the header", "[Group Info]\nCommand=x\n", false,
+       "Invalid key found in header <Command>\n"},
+      {"unknown show command", "[Group Info]\nDisplay=SW_NORMAL\nDisplay=SW_SHOW \n", false,
+       "Invalid Display=<SW_NORMAL> in header\nInvalid Display=<SW_SHOW > in header\n"},
+      {"unknown item key", "[A]\nWorkDir=C:\\\n", false, "Invalid key found in Icon <WorkDir>\n"},
+      {"a header key in an item", "[A]\nPosX=1\n", false, "Invalid key found in Icon <PosX>\n"},
+      {"leading blanks are no comment", "[A]\n ;note\n", false,
+       "Invalid key found in Icon < ;note>\n"},
+      {"Command under /s", "[a.exe]\nCommand=b.exe\n", true,
+       "Key <Command> found, but /s command in commandline\n"},
+      {"IconTitle without /s", "[A]\nIconTitle=B\n", false,
+       "Key <IconTitle found>, but no /s command in commandline\n"},
+      {"key before any section", "PRGName=x\n[Group Info]\n", false,
+       "Key <PRGName> found before any section\n"},
+      {"comments and empty lines are skipped", ";x\n\n[A]\n;Command=y\n", false, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(read(c.text, c.commandSections).warnings, c.warnings) << c.what;
+  }
+}
+
+TEST(GriReader, WarnedValuesAreStillTakenAndLaterLinesReplaceEarlierOnes) {
+  const ReadResult withS = read("[a.exe]\nCommand=b.exe\n", true);
+  EXPECT_EQ(withS.group.items.at(0).command, "b.exe");
+  const ReadResult withoutS = read("[A]\nIconTitle=B\n");
+  EXPECT_EQ(withoutS.group.items.at(0).title, "B");
+
+  const ReadResult later = read(
+      "[Group Info]\nPRGName=One\nDisplay=SW_HIDE\nDisplay=SW_BAD\n"
+      "[A]\nCommand=x\nCommand=y\nShortCut=5\nShortCut=0\n[Group Info]\nPRGName=Two\n");
+  EXPECT_EQ(later.group.title, "Two");
+  EXPECT_EQ(later.group.showCommand, 0);  // an unknown name keeps the show command
+  EXPECT_EQ(later.group.items.at(0).command, "y");
+  EXPECT_EQ(later.group.items.at(0).hotKey, 0);
+}
+
+TEST(GriReader, ValuesAreTakenAsWrittenAndCutWithTheirPiece) {
+  const std::string longPath(300, 'p');
+  const ReadResult result = read("[A]\nCommand= x = y \nIconFile=\nPath=" + longPath + "\n");
+  const GroupItem& item = result.group.items.at(0);
+  EXPECT_EQ(item.command, " x = y ");
+  EXPECT_EQ(item.iconFile, "");
+  // The piece holds "Path=" and 249 characters; the rest is a key line of its own.
+  EXPECT_EQ(item.workingDir, std::string(249, 'p'));
+  EXPECT_EQ(result.warnings, "Invalid key found in Icon <" + std::string(51, 'p') + ">\n");
+}
+
+TEST(GriReader, KeepsNoMoreItemsThanAGroupHolds) {
+  std::string text = "[Group Info]\nPRGName=Big\n";
+  for (int i = 0; i < 100000; ++i) {
+    text += "[Item" + std::to_string(i) + "]\nCommand=x.exe\nBogus=1\n";
+  }
+  const ReadResult result = read(text);
+  EXPECT_TRUE(result.group.tooManyItems);
+  EXPECT_EQ(result.group.items.size(), 84u);
+  EXPECT_EQ(result.group.items.back().title, "Item83");
+  // Lines of the items beyond are still read and warned about.
+  EXPECT_EQ(result.warnings.size(),
+            100000 * std::string("Invalid key found in Icon <Bogus>\n").size());
+}
+
+}  // namespace
+}  // namespace tavlin

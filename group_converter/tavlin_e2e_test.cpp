@@ -1,0 +1,265 @@
+// Runs the real tavlin executable on fixture files and checks output, exit codes and bytes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+
+namespace tavlin::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSamples = TAVLIN_SAMPLES;
+const fs::path kTestData = TAVLIN_TESTDATA;
+const fs::path kTools = kSamples / "win31igdrv" / "TOOLS.GRP";
+
+/// Every line equal but the date line, which must have the C asctime form.
+void expectSameGriButTheDate(const std::string& actual, const std::string& expected,
+                             const std::string& what) {
+  std::vector<std::string> actualLines = crlfLines(actual);
+  std::vector<std::string> expectedLines = crlfLines(expected);
+  ASSERT_GE(actualLines.size(), 4u) << what;
+  ASSERT_GE(expectedLines.size(), 4u) << what;
+  EXPECT_TRUE(std::regex_match(
+      actualLines[3], std::regex("; Decompiled at (Sun|Mon|Tue|Wed|Thu|Fri|Sat) "
+                                 "(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 1-3][0-9] "
+                                 "[0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}")))
+      << actualLines[3];
+  actualLines[3] = expectedLines[3] = "";
+  EXPECT_EQ(actualLines, expectedLines) << what;
+  EXPECT_EQ(actual.substr(actual.size() - 2), "\r\n") << what;
+}
+
+TEST(CommandLine, ArgumentsChooseBannerUsageAndDirection) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string output;
+    int exitCode;
+    const char* griSection;  ///< section the GRI file must hold; nullptr: no GRI file
+  };
+  const std::string byTitle = "[Windows 3.1 process status]";
+  const std::string byCommand = "[c:\\windows\\win31ps.exe]";
+  const Case cases[] = {
+      {{}, kBanner + kUsage, 3, nullptr},
+      {{"/d", "main.grp"}, kBanner + kUsage, 3, nullptr},
+      {{"/d", "main.grp", "main.gri"}, kBanner, 0, byTitle.c_str()},
+      {{"/D", "/S", "main.grp", "main.gri"}, kBanner, 0, byCommand.c_str()},
+      {{"/d", "main.grp", "main.gri", "q"}, "", 0, byTitle.c_str()},
+      {{"/d", "/s", "main.grp", "main.gri", "q"}, "", 0, byCommand.c_str()},
+      {{"/d", "main.grp", "main.gri", "q", "r"}, kBanner, 0, byTitle.c_str()},
+      {{"/s", "/d", "main.grp", "main.gri"}, kUsage, 3, nullptr},
+      {{"/d", "/s", "main.grp"}, kBanner + kUsage, 3, nullptr},
+      {{"/x", "a", "b"}, kBanner + kUsage, 3, nullptr},
+      {{"/cx", "main.grp", "main.gri"}, kBanner + kUsage, 3, nullptr},
+      {{"-d", "main.grp", "main.gri"}, kBanner + kUsage, 3, nullptr},
+      {{"/d", "main.grp", "main.gri", "a", "b", "c"}, kBanner + kUsage, 3, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string what;
+    for (const std::string& arg : c.args) {
+      what += arg + " ";
+    }
+    ScratchDir dir;
+    fs::copy_file(kTools, dir / "main.grp");
+    const RunResult run = runTavlin(dir.path(), c.args);
+    EXPECT_EQ(run.output, c.output) << what;
+    EXPECT_EQ(run.exitCode, c.exitCode) << what;
+    if (c.griSection == nullptr) {
+      EXPECT_FALSE(fs::exists(dir / "main.gri")) << what;
+    } else {
+      EXPECT_NE(readBytes(dir / "main.gri").find(std::string(c.griSection) + "\r\n"),
+                std::string::npos)
+          << what;
+    }
+  }
+}
+
+TEST(CommandLine, CreatingIgnoresTwoExtraArguments) {
+  ScratchDir dir;
+  fs::copy_file(kTestData / "tagged.gri", dir / "tagged.gri");
+  const RunResult run = runTavlin(dir.path(), {"/C", "tagged.grp", "tagged.gri", "x", "y"});
+  EXPECT_EQ(run.output, kBanner + "10");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(readBytes(dir / "tagged.grp"), readBytes(kTestData / "tagged.grp"));
+}
+
+TEST(Decompiling, WritesEveryLineOfASampleGroup) {
+  ScratchDir dir;
+  fs::copy_file(kTools, dir / "TOOLS.GRP");
+  const RunResult run = runTavlin(dir.path(), {"/d", "TOOLS.GRP", "tools.gri"});
+  EXPECT_EQ(run.output, kBanner);
+  EXPECT_EQ(run.exitCode, 0);
+  expectSameGriButTheDate(readBytes(dir / "tools.gri"), readBytes(kTestData / "tools.gri"),
+                          "TOOLS.GRP");
+}
+
+TEST(Creating, LaysOutAGroupWithTagsByteForByte) {
+  ScratchDir dir;
+  fs::copy_file(kTestData / "tagged.gri", dir / "tagged.gri");
+  const RunResult created = runTavlin(dir.path(), {"/c", "tagged.grp", "tagged.gri"});
+  EXPECT_EQ(created.output, kBanner + "10");
+  EXPECT_EQ(created.exitCode, 0);
+  EXPECT_EQ(readBytes(dir / "tagged.grp"), readBytes(kTestData / "tagged.grp"));
+  EXPECT_FALSE(fs::exists(dir / "tagged.grb"));  // nothing to back up on the first run
+
+  // Decompiled again, every field comes back; created again, the same bytes.
+  ASSERT_EQ(runTavlin(dir.path(), {"/d", "tagged.grp", "again.gri"}).exitCode, 0);
+  expectSameGriButTheDate(readBytes(dir / "again.gri"),
+                          readBytes(kTestData / "tagged_decompiled.gri"), "tagged.grp");
+  ASSERT_EQ(runTavlin(dir.path(), {"/c", "again.grp", "again.gri"}).exitCode, 0);
+  EXPECT_EQ(readBytes(dir / "again.grp"), readBytes(kTestData / "tagged.grp"));
+}
+
+TEST(Creating, KeepsTheOldestBackupOnLaterRuns) {
+  ScratchDir dir;
+  writeBytes(dir / "one.gri", "[Group Info]\r\nPRGName=One\r\n");
+  writeBytes(dir / "two.gri", "[Group Info]\r\nPRGName=Two\r\n");
+  writeBytes(dir / "three.gri", "[Group Info]\r\nPRGName=Three\r\n");
+  ASSERT_EQ(runTavlin(dir.path(), {"/c", "MAIN.GRP", "one.gri"}).exitCode, 0);
+  const std::string one = readBytes(dir / "MAIN.GRP");
+  ASSERT_EQ(runTavlin(dir.path(), {"/c", "MAIN.GRP", "two.gri"}).exitCode, 0);
+  const std::string two = readBytes(dir / "MAIN.GRP");
+  EXPECT_EQ(readBytes(dir / "MAIN.GRb"), one);
+  EXPECT_NE(two, one);
+
+  const RunResult third = runTavlin(dir.path(), {"/c", "MAIN.GRP", "three.gri"});
+  EXPECT_EQ(third.output, kBanner + "10");
+  EXPECT_EQ(third.exitCode, 0);
+  EXPECT_EQ(readBytes(dir / "MAIN.GRb"), one);  // the backup rename failed: backup kept
+  EXPECT_NE(readBytes(dir / "MAIN.GRP").find("Three"), std::string::npos);
+}
+
+TEST(RoundTrip, EverySampleKeepsEveryFieldThroughGriAndBack) {
+  std::vector<fs::path> samples = {kSamples / "wine_written.grp"};
+  for (const auto& entry : fs::recursive_directory_iterator(kSamples)) {
+    if (entry.path().extension() == ".GRP") {
+      samples.push_back(entry.path());
+    }
+  }
+  ASSERT_GE(samples.size(), 11u);
+  for (const fs::path& sample : samples) {
+    for (const bool commandSections : {false, true}) {
+      const std::string what = sample.string() + (commandSections ? " /s" : "");
+      ScratchDir dir;
+      fs::copy_file(sample, dir / "a.grp");
+      auto args = [&](const char* direction, const char* gri) {
+        return commandSections ? std::vector<std::string>{direction, "/s", "a.grp", gri}
+                               : std::vector<std::string>{direction, "a.grp", gri};
+      };
+      const RunResult first = runTavlin(dir.path(), args("/d", "first.gri"));
+      EXPECT_EQ(first.output, kBanner) << what;
+      ASSERT_EQ(first.exitCode, 0) << what;
+      const RunResult created = runTavlin(dir.path(), args("/c", "first.gri"));
+      EXPECT_EQ(created.output, kBanner + "10") << what;
+      ASSERT_EQ(created.exitCode, 0) << what;
+      EXPECT_EQ(readBytes(dir / "a.grb"), readBytes(sample)) << what;
+      ASSERT_EQ(runTavlin(dir.path(), args("/d", "second.gri")).exitCode, 0) << what;
+      expectSameGriButTheDate(readBytes(dir / "second.gri"), readBytes(dir / "first.gri"), what);
+    }
+  }
+}
+
+TEST(RoundTrip, SampleWithEmptySlotsRenumbersTagsWithTheItems) {
+  ScratchDir dir;
+  fs::copy_file(kSamples / "dos_box" / "MAIN.GRP", dir / "main.grp");
+  ASSERT_EQ(runTavlin(dir.path(), {"/d", "main.grp", "main.gri"}).exitCode, 0);
+  const std::string gri = readBytes(dir / "main.gri");
+  // Ten items, slots 10 to 15 empty; "Return to DOS_BOX" (slot 2) has its own directory.
+  EXPECT_NE(gri.find("[Return to DOS_BOX]\r\nCommand=Z:\\AUTOEXEC.BAT\r\n"
+                     "IconFile=C:\\WINDOWS\\PROGMAN.EXE\r\nIconPosX=246\r\nIconPosY=0\r\n"
+                     "IconNr=38\r\nPath=Z:\\\r\n\r\n"),
+            std::string::npos);
+  std::size_t sections = 0;
+  for (std::size_t at = gri.find("\r\n\r\n["); at != std::string::npos;
+       at = gri.find("\r\n\r\n[", at + 1)) {
+    ++sections;
+  }
+  EXPECT_EQ(sections, 10u);
+}
+
+TEST(Failures, EachEndsWithItsMessageAndExitCode) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string output;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"missing GRP file",
+       {"/d", "missing.grp", "kept.gri"},
+       kBanner + "Can't open inputfile <missing.grp>\n",
+       4},
+      {"GRP file shorter than a header",
+       {"/d", "short.grp", "kept.gri"},
+       kBanner + "Inputfile error reading GRP Header\n",
+       5},
+      {"magic in the wrong case",
+       {"/d", "lower.grp", "kept.gri"},
+       kBanner + "Invalid GRP file\n",
+       5},
+      {"GRP file is a folder",
+       {"/d", "folder", "kept.gri"},
+       kBanner + "Can't read inputfile <folder>: Is a directory\n",
+       4},
+      {"GRI file in a missing folder",
+       {"/d", "main.grp", "nowhere/out.gri"},
+       kBanner + "Can't create outputfile <nowhere/out.gri>\n",
+       6},
+      {"GRI file on a full disk",
+       {"/d", "main.grp", "/dev/full"},
+       kBanner + "Can't write outputfile </dev/full>: No space left on device\n",
+       6},
+      {"missing GRI file", {"/c", "main.grp", "missing.gri"}, kBanner + "Can't open GRI-File\n", 4},
+      {"GRI file is a folder",
+       {"/c", "main.grp", "folder"},
+       kBanner + "Can't read GRI-File <folder>: Is a directory\n",
+       4},
+      {"85 items",
+       {"/c", "main.grp", "big.gri"},
+       kBanner + "Not enough memory to create GRP file\n",
+       1},
+      {"GRP file in a missing folder",
+       {"/c", "nowhere/x.grp", "small.gri"},
+       kBanner + "Can't create outfile <nowhere/x.grp>\n",
+       2},
+      {"GRP file on a full disk",
+       {"/c", "full.grp", "small.gri"},
+       kBanner + "0-1\nCan't write outfile <full.grp>: No space left on device\n",
+       2},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    fs::copy_file(kTools, dir / "main.grp");
+    writeBytes(dir / "kept.gri", "old text\r\n");
+    writeBytes(dir / "short.grp", "PMCC" + std::string(29, '\0'));
+    writeBytes(dir / "lower.grp", "PMCc" + std::string(60, '\0'));
+    writeBytes(dir / "small.gri", "[A]\r\n");
+    std::string big;
+    for (int i = 0; i < 85; ++i) {
+      big += "[Item " + std::to_string(i) + "]\r\n";
+    }
+    writeBytes(dir / "big.gri", big);
+    fs::create_directory(dir / "folder");
+    // With its backup name taken, full.grp is opened through the link and written to the
+    // full device.
+    writeBytes(dir / "full.grb", "backup");
+    fs::create_symlink("/dev/full", dir / "full.grp");
+    const std::string toolsBytes = readBytes(kTools);
+
+    const RunResult run = runTavlin(dir.path(), c.args);
+    EXPECT_EQ(run.output, c.output) << c.what;
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.what;
+    // Failures before a write change nothing: the old GRI text and the old group stay.
+    EXPECT_EQ(readBytes(dir / "kept.gri"), "old text\r\n") << c.what;
+    EXPECT_EQ(readBytes(dir / "main.grp"), toolsBytes) << c.what;
+    EXPECT_FALSE(fs::exists(dir / "main.grb")) << c.what;
+    EXPECT_EQ(readBytes(dir / "full.grb"), "backup") << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace tavlin::test
