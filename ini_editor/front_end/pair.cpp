@@ -18,7 +18,10 @@ namespace ormiva {
 namespace {
 
 std::string inBrackets(std::string_view name) {
-  return "<" + std::string(name) + ">";
+  std::string text;
+  text.reserve(name.size() + 2);
+  text.append("<").append(name).append(">");
+  return text;
 }
 
 // The INI file is there: the old backup goes, the INI file becomes the backup, and the new INI

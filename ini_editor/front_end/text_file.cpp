@@ -3,6 +3,10 @@
 #include <cerrno>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "front_end/program_exit.h"
 #include "front_end/short_text.h"
 
@@ -14,6 +18,32 @@ constexpr char kCtrlZ = '\x1a';
 
 std::string reason() {
   return std::strerror(errno);
+}
+
+bool endsLine(char c) {
+  return c == '\r' || c == '\n' || c == kCtrlZ;
+}
+
+// The first CR, LF or Ctrl-Z in [from, to), or `to`; sixteen bytes at a time where the processor
+// allows it, since this scan is most of the work of copying a large INI file.
+const char* findLineEnd(const char* from, const char* to) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
+  while (to - from >= 16) {
+    __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)),
+                                _mm_cmpeq_epi8(chunk, ctrlZ));
+    int mask = _mm_movemask_epi8(hits);
+    if (mask != 0)
+      return from + __builtin_ctz(static_cast<unsigned>(mask));
+    from += 16;
+  }
+#endif
+  while (from < to && !endsLine(*from))
+    ++from;
+  return from;
 }
 
 }  // namespace
@@ -40,6 +70,31 @@ bool LineReader::fill() {
 }
 
 bool LineReader::readLine(std::string& line) {
+  // Most lines lie whole in the buffer: take them in one piece.
+  if (position_ < end_ && !skipLf_) {
+    const char* data = buffer_.data();
+    const char* start = data + position_;
+    const char* stop = findLineEnd(start, data + end_);
+    const std::size_t length = static_cast<std::size_t>(stop - start);
+    if (stop != data + end_ && *stop != kCtrlZ && length <= ShortText::kMaxLength) {
+      line.assign(start, length);
+      position_ = static_cast<std::size_t>(stop - data) + 1;
+      if (*stop == '\r') {
+        if (position_ == end_)
+          skipLf_ = true;
+        else if (data[position_] == '\n')
+          ++position_;
+      }
+      if (firstLine_)
+        firstLineLoneLf_ = *stop == '\n';
+      firstLine_ = false;
+      return true;
+    }
+  }
+  return readLineInPieces(line);
+}
+
+bool LineReader::readLineInPieces(std::string& line) {
   line.clear();
   const std::size_t limit =
       longLines_ == LongLines::Cut ? ShortText::kMaxLength : kMaxIniLineLength;
@@ -55,9 +110,8 @@ bool LineReader::readLine(std::string& line) {
       }
     }
     const char* data = buffer_.data();
-    std::size_t stop = position_;
-    while (stop < end_ && data[stop] != '\r' && data[stop] != '\n' && data[stop] != kCtrlZ)
-      ++stop;
+    const std::size_t stop =
+        static_cast<std::size_t>(findLineEnd(data + position_, data + end_) - data);
     if (stop > position_)
       sawAnything = true;
     std::size_t take = stop - position_;
@@ -78,8 +132,12 @@ bool LineReader::readLine(std::string& line) {
       return sawAnything;
     }
     ++position_;
-    if (terminator == '\r')
-      skipLf_ = true;
+    if (terminator == '\r') {
+      if (position_ == end_)
+        skipLf_ = true;
+      else if (data[position_] == '\n')
+        ++position_;
+    }
     if (firstLine_)
       firstLineLoneLf_ = terminator == '\n';
     firstLine_ = false;
@@ -88,30 +146,30 @@ bool LineReader::readLine(std::string& line) {
 }
 
 LineWriter::LineWriter(WritableFile& file, std::string name, Console& console)
-    : file_(file), name_(std::move(name)), console_(console) {
-  buffer_.reserve(kBufferSize);
-}
+    : file_(file),
+      name_(std::move(name)),
+      console_(console),
+      buffer_(std::make_unique<char[]>(kWriteBufferSize)) {}
 
-void LineWriter::write(std::string_view text) {
-  if (buffer_.size() + text.size() > kBufferSize) {
-    flush();
-    if (text.size() > kBufferSize) {
-      if (!file_.write(text.data(), text.size())) {
-        runtimeError(console_, kDiskWriteError, "can't write <" + name_ + ">: " + reason());
-      }
-      return;
+void LineWriter::writeSlow(std::string_view text) {
+  flush();
+  if (text.size() >= kWriteBufferSize) {
+    if (!file_.write(text.data(), text.size())) {
+      runtimeError(console_, kDiskWriteError, "can't write <" + name_ + ">: " + reason());
     }
+    return;
   }
-  buffer_.append(text);
+  std::memcpy(buffer_.get(), text.data(), text.size());
+  used_ = text.size();
 }
 
 void LineWriter::flush() {
-  if (buffer_.empty())
+  if (used_ == 0)
     return;
-  if (!file_.write(buffer_.data(), buffer_.size())) {
+  if (!file_.write(buffer_.get(), used_)) {
     runtimeError(console_, kDiskWriteError, "can't write <" + name_ + ">: " + reason());
   }
-  buffer_.clear();
+  used_ = 0;
 }
 
 void LineWriter::close() {

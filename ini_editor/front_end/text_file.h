@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +35,7 @@ class LineReader {
   const std::string& name() const { return name_; }
 
  private:
+  bool readLineInPieces(std::string& line);
   bool fill();
 
   ReadableFile& file_;
@@ -57,7 +60,14 @@ class LineWriter {
   /// Chooses the line end written by endLine and writeLine.
   void setLineEnd(std::string_view lineEnd) { lineEnd_ = lineEnd; }
   /// Writes `text` without ending the line.
-  void write(std::string_view text);
+  void write(std::string_view text) {
+    if (text.size() <= kWriteBufferSize - used_) {
+      std::memcpy(buffer_.get() + used_, text.data(), text.size());
+      used_ += text.size();
+    } else {
+      writeSlow(text);
+    }
+  }
   /// Ends the current line.
   void endLine() { write(lineEnd_); }
   /// Writes `text` and a line end.
@@ -69,13 +79,17 @@ class LineWriter {
   void close();
 
  private:
+  static constexpr std::size_t kWriteBufferSize = 64 * 1024;
+
+  void writeSlow(std::string_view text);
   void flush();
 
   WritableFile& file_;
   std::string name_;
   Console& console_;
   std::string lineEnd_ = "\r\n";
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
 };
 
 }  // namespace ormiva

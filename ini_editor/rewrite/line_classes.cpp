@@ -21,7 +21,8 @@ void trimLineEnd(std::string& line) {
   std::size_t end = line.size();
   while (end > 0 && isBlankOrTab(line[end - 1]))
     --end;
-  line.resize(end);
+  if (end != line.size())
+    line.resize(end);
 }
 
 LineClass classifyLine(std::string_view line) {

@@ -164,8 +164,8 @@ class RewritePass {
   void commentedKeyLine() {
     if (deletingSection_)
       return;
-    const KeyValue line = splitCommentedKeyValue(line_);
     if (sectionCommands_) {
+      const KeyValue line = splitCommentedKeyValue(line_);
       for (const CommandEntry* entry : sectionCommands_->entries) {
         const EditOperation operation = entry->operation;
         const bool found = operation == EditOperation::UncommentSection ||

@@ -70,7 +70,10 @@ bool ReplaceRules::apply(std::string& line) {
   if (empty_)
     return true;
   const Rules* rules = currentRules_;
-  if (line.size() >= 2 && (line[0] == '[' || (line[0] == ';' && line[1] == '['))) {
+  const bool header = line.size() >= 2 && (line[0] == '[' || (line[0] == ';' && line[1] == '['));
+  if (!header && rules->empty())
+    return true;
+  if (header) {
     // A header line belongs to the section it opens, so a rule can rename the section.
     headerSectionName(std::string_view(line).substr(line[0] == ';' ? 1 : 0), headerName_);
     rules = &rulesFor(headerName_);
