@@ -37,9 +37,10 @@ std::int16_t signedNumber(std::string_view value) {
 }
 
 /// Stores a text value; a shortage of memory ends the run.
-void assignText(std::optional<std::string>& field, std::string_view value, std::ostream& console) {
+template <typename Field>
+void assignText(Field& field, std::string_view value, std::ostream& console) {
   try {
-    field.emplace(value);
+    field = std::string(value);
   } catch (const std::bad_alloc&) {
     console << "Out of memory\n";
     endProgram(kExitOutOfMemory);
@@ -122,9 +123,7 @@ class GriReader {
     } else if (equalsIgnoreCase(key, "PosY")) {
       group_.minimizedY = signedNumber(line.value);
     } else if (equalsIgnoreCase(key, "PRGName")) {
-      std::optional<std::string> title;
-      assignText(title, line.value, console_);
-      group_.title = std::move(*title);
+      assignText(group_.title, line.value, console_);
     } else {
       console_ << "Invalid key found in header <" << key << ">\n";
     }

@@ -111,6 +111,9 @@ HeaderCheck checkGroupHeader(std::span<const std::uint8_t> image) {
 
 void decompileImage(std::span<const std::uint8_t> image, const DecompileOptions& options,
                     std::ostream& gri, std::ostream& console) {
+  if (checkGroupHeader(image) != HeaderCheck::Valid) {
+    return;
+  }
   const GroupHeader header = decodeGroupHeader(image);
   writeHeader(image, options, gri);
 

@@ -24,7 +24,8 @@ struct DecompileOptions {
   std::tm time{};                ///< local time for the "Decompiled at" line
 };
 
-/// Writes the GRI text of `image`, whose header checks Valid, to `gri` with CR LF line ends.
+/// Writes the GRI text of `image` to `gri` with CR LF line ends; nothing when its header does not
+/// check Valid.
 /// `image` holds the start of the file: every part 16-bit offsets reach. "Can't read PRG Item
 /// Nr. %i" for a record past the end goes to `console`.
 void decompileImage(std::span<const std::uint8_t> image, const DecompileOptions& options,

@@ -243,6 +243,11 @@ TEST(HeaderCheck, NeedsAWholeHeaderThatBeginsWithTheMagic) {
   EXPECT_EQ(checkGroupHeader(header), HeaderCheck::Valid);
   header.pop_back();
   EXPECT_EQ(checkGroupHeader(header), HeaderCheck::TooShort);
+  // Called on such an image, the decompiler writes nothing rather than read past its end.
+  std::ostringstream gri;
+  std::ostringstream console;
+  decompileImage(header, {"X", false, fixedTime()}, gri, console);
+  EXPECT_EQ(gri.str(), "");
 }
 
 }  // namespace

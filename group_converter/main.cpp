@@ -7,6 +7,8 @@
 #include "program_exit.h"
 
 int main(int argc, char** argv) {
+  // Only the C++ streams write to the console, so they need not keep step with C stdio.
+  std::ios::sync_with_stdio(false);
   const std::vector<std::string> args(argv + 1, argv + argc);
   int code = tavlin::kExitCompleted;
   try {

@@ -81,6 +81,10 @@ bool OutputFile::writeOut(const char* data, std::size_t count) {
       }
       continue;
     }
+    if (written == 0) {
+      error_ = EIO;  // a device that takes nothing would keep the loop going for ever
+      break;
+    }
     data += written;
     count -= static_cast<std::size_t>(written);
   }
