@@ -1,0 +1,27 @@
+IFENV ABC ABC +[s]a=1
+IFENV abc ABC +[s]b=1
+IFNENV abc ABC +[s]c=1
+IFENV %USER% ADMIN +[s]d=1
+IFNENV %USER% ADMIN +[s]e=1
+IFEXISTENV path +[s]f=1
+IFEXISTENV windir +[s]g=1
+IFNEXISTENV windir +[s]h=1
+IFEXISTENV PATH
+IFENV A A  +[s]i=1
+IFENV %X% A B +[s]j=1
+IFNENV %X% A B +[s]j2=1
+IFENV A A IFENV B B +[s]k=1
+IFX +[s]l=1
+IfMember STAFF +[s]m=1
+IFMEMBER STAFF +[s]n=1
+IFNMEMBER STAFF +[s]o=1
+?IFENV A A +[s]p=1
+IFENV A A ?+[s]p=2
+IFEXISTKEY [s]p +[s]q=1
+IFNEXISTKEY [s]p +[s]r=1
+IFEXISTKEY nokey +[s]t=1
+IFEXISTKEY P +[s]u=1
+IFEXISTKEY [s]gone +[s]v=1
+IFNEXISTKEY gone +[s]w=1
+IFEXISTKEY [s]a +[s]x=1
+IFENV	T	T	+[s]tab=1

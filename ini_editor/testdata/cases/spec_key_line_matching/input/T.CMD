@@ -1,0 +1,16 @@
++[s]k=v
+?+[t]k=v
++[u]k=v
+-[u]k
+-[w]k
++[w]k=v
+&[dev]device=vtda.386
+&[dev2]device=vtda.386
+*[dev3]device=vtda.386
+?&[dev4]device=vtda.386
++[blk]k=v
+@[blk]k
++[fall]k=v
+-[fall]k=other
++[rm]q=new
+<[rm]q=zz

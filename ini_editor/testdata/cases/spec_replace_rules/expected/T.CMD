@@ -1,0 +1,12 @@
+r[Cold]Cold=Warm
+r[]c:\old=D:\New
+r[Old]Old=New
+r[Old]x=y
+r[s]old=older
+R[s]Old=Neu
+r[]aa1=bb2
+r[]bb2=cc3
+r[s]junk=
+r[t]zz=ZZZZZZZZZZ
+r[]abc  = x
+r[]=zz

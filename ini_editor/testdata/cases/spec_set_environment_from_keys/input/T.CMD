@@ -1,0 +1,3 @@
+S[Net]User=usr
+S[Net]Gone=A
+S[Net]Missing=C
