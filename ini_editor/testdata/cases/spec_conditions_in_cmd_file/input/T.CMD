@@ -25,3 +25,5 @@ IFEXISTKEY [s]gone +[s]v=1
 IFNEXISTKEY gone +[s]w=1
 IFEXISTKEY [s]a +[s]x=1
 IFENV	T	T	+[s]tab=1
+IFEXISTENV EMPTY +[s]y=1
+IFNEXISTENV EMPTY +[s]z=1

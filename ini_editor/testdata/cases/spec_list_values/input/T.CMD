@@ -7,6 +7,7 @@
 >[a]L6=,Y
 >[a]L7=,x
 >[a]L8=x
+>[a]L9=b
 >[a]new=,z
 /[p]load=nwpopup.exe
 /[p]Path=x,
@@ -26,4 +27,5 @@
 <[r]r8=b
 <[r]r9=b
 <[r]r10=,b
+<[r]r11=b
 <[r]none=x
