@@ -42,16 +42,16 @@ std::string keyStem(std::string_view key) {
   return upperCase(keyStemText(key));
 }
 
-std::int16_t keyNumber(std::string_view key) {
-  std::int32_t number = 0;
+std::int64_t keyNumber(std::string_view key) {
+  std::int64_t number = 0;
   for (std::size_t i = trailingDigitsStart(key); i < key.size(); ++i) {
     number = number * 10 + (key[i] - '0');
     // Saturate rather than wrap: a huge number must never read as a small one, or a new key
     // would reuse a number the family already has.
-    if (number >= kMaxKeyNumber)
-      return kMaxKeyNumber;
+    if (number >= kKeyNumberLimit)
+      return kKeyNumberLimit;
   }
-  return static_cast<std::int16_t>(number);
+  return number;
 }
 
 }  // namespace ormiva

@@ -25,11 +25,15 @@ std::string_view keyStemText(std::string_view key);
 /// Upper-case stem of a numbered key: "Group12" -> "GROUP", "Port 3" -> "PORT", "123" -> "".
 std::string keyStem(std::string_view key);
 
-/// The largest key number; a longer or larger digit run counts as this number.
+/// The largest key number kept in a command entry.
 constexpr std::int16_t kMaxKeyNumber = INT16_MAX;
 
+/// The largest key number read; a longer or larger digit run counts as this number.
+constexpr std::int64_t kKeyNumberLimit = 999'999'999'999;
+
 /// The number that the trailing digits of `key` spell ("Group007" -> 7); 0 without trailing
-/// digits; kMaxKeyNumber when the digits spell a larger number.
-std::int16_t keyNumber(std::string_view key);
+/// digits; kKeyNumberLimit when the digits spell a larger number. Wider than 16 bits, so that a
+/// new key is numbered past every key of its family, however large.
+std::int64_t keyNumber(std::string_view key);
 
 }  // namespace ormiva

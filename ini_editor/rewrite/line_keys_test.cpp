@@ -49,7 +49,7 @@ TEST(NumberedKeys, StemAndNumber) {
   struct Case {
     const char* key;
     const char* stem;
-    int number;
+    std::int64_t number;
   };
   for (auto [key, stem, number] : {
            Case{"Group12", "GROUP", 12},
@@ -61,9 +61,9 @@ TEST(NumberedKeys, StemAndNumber) {
            {"Group", "GROUP", 0},
            {"", "", 0},
            {"Group32767", "GROUP", 32767},
-           // Too large for a key number: the largest one, never a wrapped small or negative one.
-           {"Group32768", "GROUP", 32767},
-           {"Group99999999999999999999", "GROUP", 32767},
+           // Past 16 bits: still read, never a wrapped small or negative number.
+           {"Group32768", "GROUP", 32768},
+           {"Group99999999999999999999", "GROUP", kKeyNumberLimit},
        }) {
     EXPECT_EQ(keyStem(key), stem) << key;
     EXPECT_EQ(keyNumber(key), number) << key;

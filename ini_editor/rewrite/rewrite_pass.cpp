@@ -282,7 +282,7 @@ class RewritePass {
   /// A line of a numbered key's family: satisfies the commands that want its value, and raises
   /// the number that a new line of the family gets.
   void numberedKey(CommandEntry& entry, const KeyValue& line) {
-    const std::int16_t number = keyNumber(line.key);
+    const std::int64_t number = keyNumber(line.key);
     NumberedKeyFamily& family = index_.family(entry);
     if (equalsIgnoringCase(entry.value.view(), line.value)) {
       entry.done = true;
@@ -301,7 +301,8 @@ class RewritePass {
     if (number > family.highestNumber)
       family.highestNumber = number;
     if (number > entry.highestNumber)
-      entry.highestNumber = number;
+      entry.highestNumber =
+          static_cast<std::int16_t>(std::min<std::int64_t>(number, kMaxKeyNumber));
     newFile_.writeLine(line_);
   }
 

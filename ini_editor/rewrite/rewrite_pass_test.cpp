@@ -216,10 +216,10 @@ TEST_F(RewritePassTest, NumberedKeys) {
        {cmd(Op::AddNumberedKey, "[n]", "Key", "x", false),
         cmd(Op::AddNumberedKey, "[n]", "Key", "y")},
        dos({"[n]", "Key1=y", "Key2=x"})},
-      {"a number too large counts as 32767, and new keys go on past it",
-       dos({"[s]", "Group40000=a"}),
+      {"numbers past 16 bits are read whole, so new keys never repeat one",
+       dos({"[s]", "Group40000=a", "Group32768=b"}),
        {cmd(Op::AddNumberedKey, "[s]", "Group", "x"), cmd(Op::AddNumberedKey, "[s]", "Group", "y")},
-       dos({"[s]", "Group40000=a", "Group32768=y", "Group32769=x"})},
+       dos({"[s]", "Group40000=a", "Group32768=b", "Group40001=y", "Group40002=x"})},
   });
 }
 
