@@ -158,7 +158,7 @@ std::string crlf(const std::vector<std::string>& lines) {
   return text;
 }
 
-/// Everything `gri` lines have after them appended to the nine lines that open every GRI file.
+/// A whole decompiled GRI text: the nine lines every one opens with, then `rest`, all CR LF.
 std::string griFile(const std::string& source, const std::vector<std::string>& rest) {
   std::vector<std::string> lines = {";",
                                     "; Created by Tavlin V1.02",
@@ -512,9 +512,9 @@ TEST(ConformanceDecompile, ShowCommandNamesComeFromTheLowByte) {
   }
 }
 
-// Offsets above 32767, a text longer than 254 characters, a line feed inside a text (which ends
-// the text and goes out as CR LF like every line end of the file), records
-// that lie past the end of the file and a tag whose size would wrap the walk back on itself.
+// Offsets above 32767, a text longer than 254 characters, a line feed inside a text (it ends the
+// text and goes out as CR LF, like every line end of the file), records that lie past the end of
+// the file and a tag whose size would wrap the walk back on itself.
 TEST(ConformanceDecompile, HighOffsetsLongTextsAndUnreadableRecords) {
   Image g;
   g.raw(0, "PMCC").word(6, 39000).word(8, 12).word(18, 21).word(20, 14).word(22, 38000);
@@ -647,6 +647,20 @@ TEST(ConformanceDecompile, GriFileThatCannotBeCreated) {
   const RunResult run = runTavlin(dir.path(), {"/d", "main.grp", "nodir/main.gri"});
   EXPECT_EQ(run.output, kBanner + "Can't create outputfile <nodir/main.gri>\n");
   EXPECT_EQ(run.exitCode, 6);
+}
+
+// Names and texts are printed as they are, percent signs included.
+TEST(ConformanceDecompile, PercentSignsInNames) {
+  ScratchDir dir;
+  writeBytes(dir / "a%s%n.grp", oneItemGroup().bytes());
+  const RunResult run = runTavlin(dir.path(), {"/d", "a%s%n.grp", "b%s.gri"});
+  EXPECT_EQ(run.output, kBanner);
+  EXPECT_NE(readBytes(dir / "b%s.gri").find("\r\n; Source File <a%s%n.grp>\r\n"),
+            std::string::npos);
+  const RunResult missing = runTavlin(dir.path(), {"/d", "%s%n.grp", "b%s.gri"});
+  EXPECT_EQ(missing.output, kBanner + "Can't open inputfile <%s%n.grp>\n");
+  const RunResult uncreatable = runTavlin(dir.path(), {"/d", "a%s%n.grp", "no%s/b.gri"});
+  EXPECT_EQ(uncreatable.output, kBanner + "Can't create outputfile <no%s/b.gri>\n");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -960,6 +974,8 @@ TEST(ConformanceCreate, DisplayNamesInAnyCase) {
       {{"Display=3"}, 1, "Invalid Display=<3> in header\n"},
       {{"Display=SW_SHOW", "Display=bogus"}, 5, "Invalid Display=<bogus> in header\n"},
       {{"Display =SW_HIDE"}, 1, "Invalid key found in header <Display >\n"},
+      {{"Display=%s%n"}, 1, "Invalid Display=<%s%n> in header\n"},
+      {{"%s%n=1"}, 1, "Invalid key found in header <%s%n>\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> lines = {"[Group Info]"};
