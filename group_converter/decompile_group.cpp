@@ -22,7 +22,9 @@ std::vector<std::uint8_t> readGroupImage(const std::string& grpName, std::ostrea
     endProgram(kExitCannotOpenInput);
   }
   std::vector<std::uint8_t> image = grp.readUpTo(kReachableBytes);
-  if (grp.error() != 0) {
+  // A header that could not be read whole is the header error; a failure further on is reported
+  // with its reason rather than decompiling part of the group.
+  if (grp.error() != 0 && image.size() >= kGroupHeaderSize) {
     console << "Can't read inputfile <" << grpName << ">: " << std::strerror(grp.error()) << "\n";
     endProgram(kExitCannotOpenInput);
   }

@@ -1,6 +1,7 @@
 #include "posix_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,13 @@ InputFile::InputFile(const std::string& name) : buffer_(kBufferSize) {
   do {
     fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   } while (fd_ < 0 && errno == EINTR);
+  // A folder is no file to read, as DOS would not open it either.
+  struct stat info;
+  if (fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    errno = EISDIR;
+  }
 }
 
 InputFile::~InputFile() {
