@@ -102,11 +102,12 @@ def make_gri(items):
     return "".join(line + "\r\n" for line in out)
 
 
-def hyperfine(command, runs, prepare=None):
-    """Median wall time in seconds of `command` (a shell command line)."""
+def hyperfine(command, runs, prepare=None, shell=True):
+    """Median wall time in seconds of `command`: a shell command line, or with shell=False a
+    plain command run without a shell (for start-up times, where a shell would dominate)."""
     out = os.path.join(WORK, "hyperfine.json")
-    args = ["hyperfine", "--style", "none", "--shell=bash", "--runs", str(runs),
-            "--export-json", out]
+    args = ["hyperfine", "--style", "none", "--shell=bash" if shell else "-N", "--runs", str(runs),
+            "--warmup", "3", "--export-json", out]
     if prepare:
         args += ["--prepare", prepare]
     args.append(command)
@@ -178,17 +179,18 @@ def main():
     write_bytes(os.path.join(WORK, "small.cmd"),
                 "+[boot]shell=progman.exe\r\n&[386Enh]device=vnetware.386\r\n"
                 ">[windows]load=nwpopup.exe\r\n-[Net]Server\r\n+[Mail]Server=MAIL1\r\n")
-    t_start = hyperfine(f"{ORMIVA} /s run_small.ini small.cmd", 300,
-                        "cp small.ini run_small.ini && rm -f run_small.bak")
-    t_start_crudini = hyperfine("crudini --set run_small.ini boot shell progman.exe", 30,
-                                "cp small.ini run_small.ini")
+    t_start = hyperfine(f"{ORMIVA} /s run_small.ini small.cmd", 500,
+                        "cp small.ini run_small.ini", shell=False)
+    t_start_crudini = hyperfine("crudini --set run_small.ini boot shell progman.exe", 50,
+                                "cp small.ini run_small.ini", shell=False)
 
     # 5: tavlin on an 84-item group with tags.
     write_bytes(os.path.join(WORK, "bench.gri"), make_gri(84))
     subprocess.run([TAVLIN, "/c", "bench.grp", "bench.gri"], cwd=WORK, check=True,
                    stdout=subprocess.DEVNULL)
-    t_decompile = hyperfine(f"{TAVLIN} /d bench.grp out.gri", 200)
-    t_create = hyperfine(f"{TAVLIN} /c made.grp bench.gri", 200, "rm -f made.grp made.grb")
+    t_decompile = hyperfine(f"{TAVLIN} /d bench.grp out.gri", 300, shell=False)
+    t_create = hyperfine(f"{TAVLIN} /c made.grp bench.gri", 300, "rm -f made.grp made.grb",
+                         shell=False)
 
     md = ["# Benchmark results", "",
           "Medians of repeated runs (hyperfine); peak memory from /usr/bin/time. "
