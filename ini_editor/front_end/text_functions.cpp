@@ -6,11 +6,19 @@ namespace ormiva {
 
 std::string upperCase(std::string_view text) {
   std::string result(text);
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : result)
+    c = upperChar(c);
   return result;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i] && upperChar(a[i]) != upperChar(b[i]))
+      return false;
+  }
+  return true;
 }
 
 std::string_view trimRight(std::string_view text) {

@@ -4,8 +4,16 @@
 
 namespace ormiva {
 
+/// `c` as A to Z when it is a letter a to z; every other byte as it is.
+inline char upperChar(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 /// The letters a to z become A to Z; every other byte stays as it is.
 std::string upperCase(std::string_view text);
+
+/// True when `a` and `b` are equal once the letters a to z are upper-cased on both sides.
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
 /// True when `c` is a blank or a tab, the only characters the trim functions remove.
 inline bool isBlankOrTab(char c) {

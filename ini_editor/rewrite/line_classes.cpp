@@ -5,10 +5,6 @@
 namespace ormiva {
 namespace {
 
-char upperChar(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 void assignUpper(std::string_view text, std::string& out) {
   out.assign(text);
   for (char& c : out)
@@ -36,16 +32,6 @@ LineClass classifyLine(std::string_view line) {
   if (line[0] == '[')
     return LineClass::SectionHeader;
   return LineClass::KeyLine;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i] && upperChar(a[i]) != upperChar(b[i]))
-      return false;
-  }
-  return true;
 }
 
 void headerSectionName(std::string_view line, std::string& name) {

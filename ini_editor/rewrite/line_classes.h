@@ -20,9 +20,6 @@ void trimLineEnd(std::string& line);
 /// The class of a prepared (right-trimmed) line.
 LineClass classifyLine(std::string_view line);
 
-/// True when `a` and `b` are equal once the letters a to z are upper-cased on both sides.
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
-
 /// Sets `name` to the section name of a header line: the whole line upper-cased, the brackets
 /// and anything behind the closing bracket included.
 void headerSectionName(std::string_view line, std::string& name);

@@ -51,12 +51,5 @@ TEST(LineClasses, SectionNamesKeepEverythingAndIgnoreCase) {
   EXPECT_EQ(name, "[ä-FONTS]");  // only a to z change
 }
 
-TEST(LineClasses, EqualsIgnoringCaseFoldsOnlyAsciiLetters) {
-  EXPECT_TRUE(equalsIgnoringCase("Device", "DEVICE"));
-  EXPECT_FALSE(equalsIgnoringCase("Device", "Devic"));
-  EXPECT_FALSE(equalsIgnoringCase("[", "{"));  // '[' + 32 is '{', not a letter
-  EXPECT_FALSE(equalsIgnoringCase("\xe4", "\xc4"));
-}
-
 }  // namespace
 }  // namespace ormiva

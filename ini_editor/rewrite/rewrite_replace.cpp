@@ -1,16 +1,13 @@
 #include "rewrite/rewrite_replace.h"
 
 #include "front_end/text_file.h"
+#include "front_end/text_functions.h"
 #include "rewrite/line_classes.h"
 
 namespace ormiva {
 namespace {
 
 constexpr std::string_view kEverySection = "[]";
-
-char upperChar(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 /// 0-based position of `pattern` in the upper-cased `text` from `start` on, or npos.
 std::size_t findInUpperCase(std::string_view text, std::string_view pattern, std::size_t start) {
