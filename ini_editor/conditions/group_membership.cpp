@@ -6,18 +6,10 @@
 #include "conditions/netware_membership.h"
 #include "conditions/netware_stand_in.h"
 #include "conditions/requester_none.h"
-#include "front_end/console.h"
 #include "front_end/environment.h"
 #include "front_end/file_system.h"
-#include "front_end/options.h"
 
 namespace ormiva {
-
-bool NoRequester::isGroupMember(const ShortText&, Console& console, const Options& options) {
-  if (!options.silent)
-    console.printLine("Netware NETX/VLM not loaded for \"MEMBER OF\"");
-  return false;
-}
 
 std::unique_ptr<GroupMembership> makeHostGroupMembership(Environment& environment) {
   const std::string file = environment.lookup("ORMIVA_NETWARE");

@@ -20,13 +20,6 @@ class GroupMembership {
   virtual bool isGroupMember(const ShortText& group, Console& console, const Options& options) = 0;
 };
 
-/// A workstation without a NetWare requester: nobody is a member of anything.
-class NoRequester : public GroupMembership {
- public:
-  void checkNetwareAvailable(Console&) override {}
-  bool isGroupMember(const ShortText& group, Console& console, const Options& options) override;
-};
-
 /// The membership answer of this host: the stand-in named by ORMIVA_NETWARE, or no requester.
 std::unique_ptr<GroupMembership> makeHostGroupMembership(Environment& environment);
 
