@@ -7,6 +7,7 @@
 #include "front_end/cmd_entries.h"
 #include "front_end/cmd_line.h"
 #include "front_end/console.h"
+#include "front_end/error_report.h"
 #include "front_end/expand_variables.h"
 #include "front_end/file_system.h"
 #include "front_end/program_exit.h"
@@ -41,14 +42,8 @@ void readCmdLine(Runtime& runtime, const std::string& raw, const ShortText& iniN
 void readCmdFile(Runtime& runtime, const ShortText& cmdName, const ShortText& iniName,
                  CommandList& commands, ReplaceList& replaces) {
   std::unique_ptr<ReadableFile> file = runtime.files.openRead(cmdName.str());
-  if (!file) {
-    if (!runtime.options.silent) {
-      runtime.console.printLine("**** ERROR **** Can't open CMDFile <" + cmdName.str() + ">");
-      runtime.console.flush();
-      runtime.console.readLine();
-    }
-    endProgram(1);
-  }
+  if (!file)
+    fileError(runtime, "**** ERROR **** Can't open CMDFile <" + cmdName.str() + ">");
   LineReader reader(*file, cmdName.str(), runtime.console, LongLines::Cut);
   std::string raw;
   while (reader.readLine(raw))
