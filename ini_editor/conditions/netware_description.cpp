@@ -27,10 +27,6 @@ std::string_view trimmed(std::string_view text) {
   return trimRight(text);
 }
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  return upperCase(a) == upperCase(b);
-}
-
 std::string quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
 }
@@ -110,11 +106,11 @@ class Parser {
     if (text.back() != ']')
       throw ParseFailure{"section header " + quoted(text) + " does not end with \"]\""};
     const std::string_view name = trimmed(text.substr(1, text.size() - 2));
-    if (sameIgnoringCase(name, "Workstation")) {
+    if (equalsIgnoringCase(name, "Workstation")) {
       section_ = Section::Workstation;
-    } else if (sameIgnoringCase(name, "Server")) {
+    } else if (equalsIgnoringCase(name, "Server")) {
       section_ = Section::Server;
-    } else if (sameIgnoringCase(name, "Groups")) {
+    } else if (equalsIgnoringCase(name, "Groups")) {
       section_ = Section::Groups;
     } else {
       throw ParseFailure{"unknown section [" + std::string(name) +
@@ -126,17 +122,17 @@ class Parser {
   }
 
   void workstation(std::string_view key, std::string_view value) {
-    if (sameIgnoringCase(key, "IPX")) {
+    if (equalsIgnoringCase(key, "IPX")) {
       description.ipx = number(key, value, 1) == 1;
-    } else if (sameIgnoringCase(key, "Requester")) {
-      if (sameIgnoringCase(value, "NETX")) {
+    } else if (equalsIgnoringCase(key, "Requester")) {
+      if (equalsIgnoringCase(value, "NETX")) {
         description.requester = RequesterKind::Netx;
-      } else if (sameIgnoringCase(value, "VLM")) {
+      } else if (equalsIgnoringCase(value, "VLM")) {
         description.requester = RequesterKind::Vlm;
       } else {
         throw ParseFailure{"Requester must be NETX or VLM, not " + quoted(value)};
       }
-    } else if (sameIgnoringCase(key, "Connection")) {
+    } else if (equalsIgnoringCase(key, "Connection")) {
       description.connection = number(key, value, 255);
     } else {
       throw ParseFailure{"unknown key " + quoted(key) +
@@ -145,9 +141,9 @@ class Parser {
   }
 
   void server(std::string_view key, std::string_view value) {
-    if (sameIgnoringCase(key, "Version")) {
+    if (equalsIgnoringCase(key, "Version")) {
       description.serverVersion = number(key, value, 255);
-    } else if (sameIgnoringCase(key, "User")) {
+    } else if (equalsIgnoringCase(key, "User")) {
       description.loggedInUser = value.empty() ? std::string() : checkedName(value, "user");
     } else {
       throw ParseFailure{"unknown key " + quoted(key) + " in [Server] (known: Version, User)"};
