@@ -27,6 +27,7 @@ class ConnectionClient : public NcpClient {
   ConnectionInformation connectionInformation(std::uint32_t number);
 
  private:
+  /// True when the server answers its version request with major version 3 or later.
   bool serverIsVersion3OrLater();
 };
 

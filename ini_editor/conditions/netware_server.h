@@ -44,13 +44,21 @@ class NetwareServer {
   };
   using Reply = std::vector<std::uint8_t>;
 
+  /// Answers a function 17h request by its subfunction; gives the completion code.
   std::uint8_t services(std::span<const std::uint8_t> request, Reply& reply) const;
+  /// The server information reply (name and version); gives the completion code.
   std::uint8_t serverInformation(std::span<const std::uint8_t> request, Reply& reply) const;
+  /// Who is logged in on connection `number`; gives the completion code.
   std::uint8_t connectionInformation(std::uint32_t number, Reply& reply) const;
+  /// The ID of the object named in `request`; gives the completion code.
   std::uint8_t objectId(std::span<const std::uint8_t> request, Reply& reply) const;
+  /// The name of the object whose ID is in `request`; gives the completion code.
   std::uint8_t objectName(std::span<const std::uint8_t> request, Reply& reply) const;
+  /// One segment of the property named in `request`; gives the completion code.
   std::uint8_t propertyValue(std::span<const std::uint8_t> request, Reply& reply) const;
+  /// The object of that name and type; null when there is none.
   const Object* find(std::string_view name, std::uint16_t type) const;
+  /// The object with that ID; null when there is none.
   const Object* find(std::uint32_t id) const;
 
   std::uint8_t connection_;

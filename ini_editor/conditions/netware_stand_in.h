@@ -13,6 +13,7 @@ namespace ormiva {
 /// connection ID 1 and VLM handle 1, when attached.
 class NetwareStandIn : public Requester {
  public:
+  /// The workstation and server that `description` sets up.
   explicit NetwareStandIn(const NetwareDescription& description);
 
   VlmCheck detectVlm() override;

@@ -45,6 +45,7 @@ struct CommandEntry {
 /// head, the newest entry that every search starts from, is `entries.back()`.
 struct CommandList {
   std::vector<CommandEntry> entries;
+  /// True when the CMD file gave no edit operation.
   bool empty() const { return entries.empty(); }
 };
 
@@ -59,6 +60,7 @@ struct ReplaceEntry {
 /// The replacements of one CMD file, in CMD-file order: the head is `entries.back()`.
 struct ReplaceList {
   std::vector<ReplaceEntry> entries;
+  /// True when the CMD file gave no replacement.
   bool empty() const { return entries.empty(); }
 };
 

@@ -25,6 +25,7 @@ enum class LongLines {
 /// lone LF, and Ctrl-Z ends the file. Read failures end the run as run-time errors.
 class LineReader {
  public:
+  /// Reads `file`, called `name` in run-time errors, which are reported on `console`.
   LineReader(ReadableFile& file, std::string name, Console& console, LongLines longLines);
 
   /// Reads the next line, without its line end, into `line`; false at the end of the file.
@@ -35,7 +36,9 @@ class LineReader {
   const std::string& name() const { return name_; }
 
  private:
+  /// readLine for a line that is not whole in the buffer, or that ends the file.
   bool readLineInPieces(std::string& line);
+  /// Reads the next chunk of the file into the buffer; false at the end of the file.
   bool fill();
 
   ReadableFile& file_;
@@ -55,6 +58,7 @@ class LineReader {
 /// Write and close failures end the run as run-time errors.
 class LineWriter {
  public:
+  /// Writes to `file`, called `name` in run-time errors, which are reported on `console`.
   LineWriter(WritableFile& file, std::string name, Console& console);
 
   /// Chooses the line end written by endLine and writeLine.
@@ -81,7 +85,9 @@ class LineWriter {
  private:
   static constexpr std::size_t kWriteBufferSize = 64 * 1024;
 
+  /// write for a text that does not fit into what is left of the buffer.
   void writeSlow(std::string_view text);
+  /// Writes out what is buffered.
   void flush();
 
   WritableFile& file_;
