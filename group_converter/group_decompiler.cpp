@@ -34,9 +34,8 @@ std::string signedText(std::uint16_t word) {
   return std::to_string(static_cast<std::int16_t>(word));
 }
 
-void writeHeader(std::span<const std::uint8_t> image, const DecompileOptions& options,
-                 std::ostream& gri) {
-  const GroupHeader header = decodeGroupHeader(image);
+void writeHeader(std::span<const std::uint8_t> image, const GroupHeader& header,
+                 const DecompileOptions& options, std::ostream& gri) {
   writeLine(gri, ";");
   writeLine(gri, "; Created by Tavlin V" + std::to_string(kMajorVersion) + "." +
                      std::string(kMinorVersion));
@@ -115,22 +114,14 @@ void decompileImage(std::span<const std::uint8_t> image, const DecompileOptions&
     return;
   }
   const GroupHeader header = decodeGroupHeader(image);
-  writeHeader(image, options, gri);
+  writeHeader(image, header, options, gri);
 
   // Every item would walk the same tag area again; one walk, sorted by slot with file order
   // kept, gives each item its tags in the same order at a fraction of the work.
   std::vector<GroupTag> tags = walkTags(image, header.groupSize);
-  std::stable_sort(tags.begin(), tags.end(),
-                   [](const GroupTag& a, const GroupTag& b) { return a.item < b.item; });
-  auto nextTag = tags.begin();
+  std::ranges::stable_sort(tags, {}, &GroupTag::item);
 
   for (std::size_t slot = 0; slot < header.itemCount; ++slot) {
-    const auto tagsEnd =
-        std::find_if(nextTag, tags.end(), [slot](const GroupTag& tag) { return tag.item > slot; });
-    const auto slotTags =
-        std::find_if(nextTag, tagsEnd, [slot](const GroupTag& tag) { return tag.item == slot; });
-    nextTag = tagsEnd;
-
     const std::size_t slotPosition = kGroupHeaderSize + 2 * slot;
     // A slot that lies past the end of a short file is empty.
     if (slotPosition + 2 > image.size()) {
@@ -144,8 +135,8 @@ void decompileImage(std::span<const std::uint8_t> image, const DecompileOptions&
       console << "Can't read PRG Item Nr. " << slot << "\n";
       continue;
     }
-    writeItem(image, decodeItemRecord(image, recordOffset),
-              std::span<const GroupTag>(slotTags, tagsEnd), options.commandSections, gri);
+    const auto slotTags = std::ranges::equal_range(tags, slot, {}, &GroupTag::item);
+    writeItem(image, decodeItemRecord(image, recordOffset), slotTags, options.commandSections, gri);
   }
 }
 

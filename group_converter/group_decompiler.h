@@ -24,10 +24,9 @@ struct DecompileOptions {
   std::tm time{};                ///< local time for the "Decompiled at" line
 };
 
-/// Writes the GRI text of `image` to `gri` with CR LF line ends; nothing when its header does not
-/// check Valid.
-/// `image` holds the start of the file: every part 16-bit offsets reach. "Can't read PRG Item
-/// Nr. %i" for a record past the end goes to `console`.
+/// Writes the GRI text of `image` (the start of a group file, as far as 16-bit offsets reach) to
+/// `gri` with CR LF line ends, and "Can't read PRG Item Nr. %i" for a record past its end to
+/// `console`. Writes nothing when the header does not check Valid.
 void decompileImage(std::span<const std::uint8_t> image, const DecompileOptions& options,
                     std::ostream& gri, std::ostream& console);
 
