@@ -1,5 +1,6 @@
 #include "group_layout.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "group_format.h"
@@ -37,7 +38,8 @@ class ImageBuilder {
   std::vector<std::uint8_t> bytes_;
 };
 
-/// Offset of the current end of the image; only called while it is known to fit 16 bits.
+/// Offset of the current end of the image as a 16-bit word; cut off only in an image that ends
+/// up past 65535 bytes, which is refused.
 std::uint16_t offsetOf(const ImageBuilder& image) {
   return static_cast<std::uint16_t>(image.size());
 }
@@ -103,14 +105,11 @@ std::optional<std::vector<std::uint8_t>> layOutGroup(const GroupInfo& group) {
   image.appendText(group.title);
   image.appendZeros(1);  // filler after the group title
 
-  // Offsets are taken as 16-bit values; the size checks that follow them refuse any image
-  // that grew past 65535 bytes, so no cut-off offset is ever kept.
+  // Offsets are taken as 16-bit values. Each lies before the end of the image, so the size
+  // check at the end, which refuses any image past 65535 bytes, keeps no cut-off offset.
   for (std::size_t j = 0; j < items.size(); ++j) {
     const GroupItem& item = items[j];
     const std::size_t recordOffset = image.size();
-    if (recordOffset > kMaxGroupSize) {
-      return std::nullopt;
-    }
     putWord(image.bytes(), kGroupHeaderSize + 2 * j, static_cast<std::uint16_t>(recordOffset));
     image.appendZeros(kItemRecordSize);
 
@@ -127,18 +126,11 @@ std::optional<std::vector<std::uint8_t>> layOutGroup(const GroupInfo& group) {
       record.iconFileOffset = offsetOf(image);
       image.appendText(*item.iconFile);
     }
-    if (image.size() > kMaxGroupSize) {
-      return std::nullopt;
-    }
     encodeItemRecord(record, image.bytes(), recordOffset);
   }
   header.groupSize = offsetOf(image);
 
-  bool anyTags = false;
-  for (const GroupItem& item : items) {
-    anyTags = anyTags || hasTags(item);
-  }
-  if (anyTags) {
+  if (std::ranges::any_of(items, hasTags)) {
     appendTagArea(image, items);
   }
   if (image.size() > kMaxGroupSize) {
