@@ -74,6 +74,16 @@ inline std::vector<std::string> crlfLines(const std::string& text) {
   return lines;
 }
 
+/// Number of places where `needle` begins in `text`, overlapping ones included.
+inline std::size_t countOf(const std::string& text, const std::string& needle) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(needle); at != std::string::npos;
+       at = text.find(needle, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
 /// What a run of tavlin showed and how it ended.
 struct RunResult {
   int exitCode = -1;   ///< exit code, or -1 when killed by a signal

@@ -35,12 +35,7 @@ RunResult runBounded(const ScratchDir& dir, const std::vector<std::string>& args
 
 /// Item sections written to a GRI file, counted by their section lines.
 std::size_t sectionCount(const std::string& gri) {
-  std::size_t count = 0;
-  for (std::size_t at = gri.find("\r\n\r\n["); at != std::string::npos;
-       at = gri.find("\r\n\r\n[", at + 1)) {
-    ++count;
-  }
-  return count;
+  return countOf(gri, "\r\n\r\n[");
 }
 
 TEST(HostileGroupFiles, TagWalksThatWouldLoopOrRunAwayEnd) {
@@ -122,17 +117,9 @@ TEST(HostileGroupFiles, ThousandsOfSlotsAndTagsAreWalkedOnce) {
   EXPECT_EQ(sectionCount(gri), kSlots);
   const std::string once = "IconNr=0\r\nMinimized=1\r\n\r\n";
   const std::string twice = "IconNr=0\r\nMinimized=1\r\nMinimized=1\r\n\r\n";
-  std::size_t onceCount = 0;
-  std::size_t twiceCount = 0;
-  for (std::size_t at = gri.find(once); at != std::string::npos; at = gri.find(once, at + 1)) {
-    ++onceCount;
-  }
-  for (std::size_t at = gri.find(twice); at != std::string::npos; at = gri.find(twice, at + 1)) {
-    ++twiceCount;
-  }
   // Slots 0 to 3999 have two tags, slots 4000 to 4999 one (the last section has no blank after).
-  EXPECT_EQ(twiceCount, 4000u);
-  EXPECT_EQ(onceCount, 999u);
+  EXPECT_EQ(countOf(gri, twice), 4000u);
+  EXPECT_EQ(countOf(gri, once), 999u);
 }
 
 TEST(HostileGroupFiles, ItemTableOfAll65535SlotsReadable) {

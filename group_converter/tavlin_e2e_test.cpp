@@ -173,12 +173,7 @@ TEST(RoundTrip, SampleWithEmptySlotsRenumbersTagsWithTheItems) {
                      "IconFile=C:\\WINDOWS\\PROGMAN.EXE\r\nIconPosX=246\r\nIconPosY=0\r\n"
                      "IconNr=38\r\nPath=Z:\\\r\n\r\n"),
             std::string::npos);
-  std::size_t sections = 0;
-  for (std::size_t at = gri.find("\r\n\r\n["); at != std::string::npos;
-       at = gri.find("\r\n\r\n[", at + 1)) {
-    ++sections;
-  }
-  EXPECT_EQ(sections, 10u);
+  EXPECT_EQ(countOf(gri, "\r\n\r\n["), 10u);
 }
 
 TEST(Failures, EachEndsWithItsMessageAndExitCode) {
@@ -214,10 +209,7 @@ TEST(Failures, EachEndsWithItsMessageAndExitCode) {
        kBanner + "Can't write outputfile </dev/full>: No space left on device\n",
        6},
       {"missing GRI file", {"/c", "main.grp", "missing.gri"}, kBanner + "Can't open GRI-File\n", 4},
-      {"GRI file is a folder",
-       {"/c", "main.grp", "folder"},
-       kBanner + "Can't open GRI-File\n",
-       4},
+      {"GRI file is a folder", {"/c", "main.grp", "folder"}, kBanner + "Can't open GRI-File\n", 4},
       {"85 items",
        {"/c", "main.grp", "big.gri"},
        kBanner + "Not enough memory to create GRP file\n",
