@@ -53,8 +53,9 @@ void createGroup(const std::string& grpName, const std::string& griName, bool co
   const std::vector<std::uint8_t> image = layOut(group, console);
 
   // The oldest backup is kept: the rename fails when the backup exists, and the GRP file is
-  // then simply overwritten. Its outcome is not looked at.
-  if (!grpName.empty()) {
+  // then simply overwritten. Its outcome is not looked at. A folder is no old group: moving it
+  // aside would hide the user's files under another name ("out/" would become "outb").
+  if (!grpName.empty() && !isFolder(grpName)) {
     std::string backupName = grpName;
     backupName.back() = 'b';
     renameNoReplace(grpName, backupName);

@@ -166,4 +166,9 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
   return true;
 }
 
+bool isFolder(const std::string& name) {
+  struct stat info;
+  return ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 }  // namespace tavlin

@@ -69,4 +69,7 @@ class OutputFile : public std::streambuf {
 /// Renames `from` to `to` unless a file named `to` exists; false (errno set) when not renamed.
 bool renameNoReplace(const std::string& from, const std::string& to);
 
+/// True when `name` names a folder (or a link to one).
+bool isFolder(const std::string& name);
+
 }  // namespace tavlin

@@ -214,6 +214,15 @@ TEST(Failures, EachEndsWithItsMessageAndExitCode) {
        {"/c", "main.grp", "big.gri"},
        kBanner + "Not enough memory to create GRP file\n",
        1},
+      // A folder is no old group to back up: it keeps its name, and no file can take it.
+      {"GRP file is a folder",
+       {"/c", "folder", "small.gri"},
+       kBanner + "Can't create outfile <folder>\n",
+       2},
+      {"GRP name of a folder with its slash",
+       {"/c", "folder/", "small.gri"},
+       kBanner + "Can't create outfile <folder/>\n",
+       2},
       {"GRP file in a missing folder",
        {"/c", "nowhere/x.grp", "small.gri"},
        kBanner + "Can't create outfile <nowhere/x.grp>\n",
@@ -250,6 +259,7 @@ TEST(Failures, EachEndsWithItsMessageAndExitCode) {
     EXPECT_EQ(readBytes(dir / "main.grp"), toolsBytes) << c.what;
     EXPECT_FALSE(fs::exists(dir / "main.grb")) << c.what;
     EXPECT_EQ(readBytes(dir / "full.grb"), "backup") << c.what;
+    EXPECT_TRUE(fs::is_directory(dir / "folder")) << c.what;
   }
 }
 
