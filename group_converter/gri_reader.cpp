@@ -13,9 +13,10 @@ namespace tavlin {
 
 namespace {
 
+/// A key line split at its first "=".
 struct KeyLine {
-  std::string_view key;
-  std::string_view value;
+  std::string_view key;    ///< text before the "=", as written
+  std::string_view value;  ///< text after it, as written
 };
 
 /// Key before the first "=", value after it, both as written; no "=" makes it all key.
@@ -86,7 +87,8 @@ class GriReader {
       if (group_.items.size() < kMaxItems) {
         current_ = &group_.items.emplace_back();
       } else {
-        // Such a group is refused anyway; counting the section keeps memory bounded.
+        // Such a group is refused anyway; reading it into one spare item keeps memory bounded
+        // while its lines are still checked and warned about.
         group_.tooManyItems = true;
         overflowItem_ = GroupItem{};
         current_ = &overflowItem_;

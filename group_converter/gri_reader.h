@@ -13,8 +13,8 @@ namespace tavlin {
 std::uint16_t griNumber(std::string_view value);
 
 /// Reads GRI text from `in` into a group; `commandSections` names items by command line.
-/// Warnings go to `console` as they are met. Item sections beyond 84 are counted in
-/// `tooManyItems` but not kept. Ends the run with exit code 1 when memory runs out.
+/// Warnings go to `console` as they are met. Item sections beyond 84 set `tooManyItems` and are
+/// not kept. Ends the run with exit code 1 when memory runs out.
 GroupInfo readGroupInfo(std::istream& in, bool commandSections, std::ostream& console);
 
 }  // namespace tavlin

@@ -12,26 +12,32 @@ namespace {
 /// Appends to the image; the image only ever grows, so nothing is written past its end.
 class ImageBuilder {
  public:
+  /// Bytes so far, which is the offset of the next one.
   std::size_t size() const { return bytes_.size(); }
 
+  /// Appends `count` zero bytes.
   void appendZeros(std::size_t count) { bytes_.insert(bytes_.end(), count, 0); }
 
+  /// Appends a little-endian word.
   void appendWord(std::uint16_t value) {
     bytes_.push_back(static_cast<std::uint8_t>(value & 0xFF));
     bytes_.push_back(static_cast<std::uint8_t>(value >> 8));
   }
 
+  /// Appends `text` and its zero byte.
   void appendText(std::string_view text) {
     bytes_.insert(bytes_.end(), text.begin(), text.end());
     bytes_.push_back(0);
   }
 
+  /// Appends a 6-byte tag head.
   void appendTagHead(std::uint16_t id, std::uint16_t item, std::uint16_t size) {
     appendWord(id);
     appendWord(item);
     appendWord(size);
   }
 
+  /// The image, for filling in places already appended.
   std::vector<std::uint8_t>& bytes() { return bytes_; }
 
  private:

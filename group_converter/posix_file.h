@@ -8,7 +8,8 @@
 
 namespace tavlin {
 
-/// A file opened for reading, read through a buffer; a failed read ends the data and is kept.
+/// A file opened for reading, read through a buffer; a failed read ends the data, and its errno
+/// is kept for error().
 class InputFile : public std::streambuf {
  public:
   /// Opens `name` for reading; isOpen() tells whether that worked.
@@ -25,12 +26,13 @@ class InputFile : public std::streambuf {
   std::vector<std::uint8_t> readUpTo(std::size_t limit);
 
  protected:
+  /// Refills the buffer; eof at the end of the file and after a failed read.
   int_type underflow() override;
 
  private:
-  int fd_ = -1;
-  int error_ = 0;
-  std::vector<char> buffer_;
+  int fd_ = -1;               ///< -1 when not open
+  int error_ = 0;             ///< errno of the first failed read
+  std::vector<char> buffer_;  ///< what was read ahead
 };
 
 /// A file created for writing (replacing any file of that name), written through a buffer.
@@ -53,17 +55,23 @@ class OutputFile : public std::streambuf {
   bool close();
 
  protected:
+  /// Writes out the full buffer, then buffers `c`; eof when the write failed.
   int_type overflow(int_type c) override;
+  /// Buffers `count` bytes, writing out the buffer first when they do not fit, and writes them
+  /// at once when they would fill a whole buffer; 0 on failure.
   std::streamsize xsputn(const char* data, std::streamsize count) override;
+  /// Writes out the buffer; -1 on failure.
   int sync() override;
 
  private:
+  /// Writes all `count` bytes, going on after short writes; false (error_ set) on failure.
   bool writeOut(const char* data, std::size_t count);
+  /// Writes out and empties the buffer; false when the write failed.
   bool flushBuffer();
 
-  int fd_ = -1;
-  int error_ = 0;
-  std::vector<char> buffer_;
+  int fd_ = -1;               ///< -1 when not open or closed
+  int error_ = 0;             ///< errno of the first failed write or close
+  std::vector<char> buffer_;  ///< bytes not yet written
 };
 
 /// Renames `from` to `to` unless a file named `to` exists; false (errno set) when not renamed.
