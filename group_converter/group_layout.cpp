@@ -1,6 +1,7 @@
 #include "group_layout.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 
 #include "group_format.h"
@@ -17,6 +18,11 @@ class ImageBuilder {
 
   /// Appends `count` zero bytes.
   void appendZeros(std::size_t count) { bytes_.insert(bytes_.end(), count, 0); }
+
+  /// Appends `bytes` as they are.
+  void appendBytes(std::span<const std::uint8_t> bytes) {
+    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+  }
 
   /// Appends a little-endian word.
   void appendWord(std::uint16_t value) {
@@ -65,7 +71,7 @@ void applyDefaultRectangle(GroupHeader& header, std::size_t itemCount) {
 
 void appendTagArea(ImageBuilder& image, const std::vector<GroupItem>& items) {
   image.appendTagHead(kStartTag, kNoTagItem, kStartTagSize);
-  image.bytes().insert(image.bytes().end(), kGroupMagic.begin(), kGroupMagic.end());
+  image.appendBytes(kGroupMagic);
   for (std::size_t j = 0; j < items.size(); ++j) {
     const GroupItem& item = items[j];
     const auto slot = static_cast<std::uint16_t>(j);
