@@ -162,7 +162,13 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
   if (::link(from.c_str(), to.c_str()) != 0) {
     return false;
   }
-  ::unlink(from.c_str());
+  // Both names on one file would let the new group, written over the old name, empty the backup.
+  if (::unlink(from.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(to.c_str());
+    errno = error;
+    return false;
+  }
   return true;
 }
 

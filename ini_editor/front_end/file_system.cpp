@@ -109,7 +109,14 @@ bool PosixFileSystem::renameNoReplace(const std::string& from, const std::string
   // File systems without RENAME_NOREPLACE: a hard link refuses an existing target too.
   if (::link(from.c_str(), to.c_str()) != 0)
     return false;
-  return ::unlink(from.c_str()) == 0;
+  // Both names on one file would let the new INI file, created over the old name, empty the backup.
+  if (::unlink(from.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(to.c_str());
+    errno = error;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace ormiva
