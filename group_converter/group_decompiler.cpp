@@ -135,8 +135,15 @@ void decompileImage(std::span<const std::uint8_t> image, const DecompileOptions&
       console << "Can't read PRG Item Nr. " << slot << "\n";
       continue;
     }
-    const auto slotTags = std::ranges::equal_range(tags, slot, {}, &GroupTag::item);
-    writeItem(image, decodeItemRecord(image, recordOffset), slotTags, options.commandSections, gri);
+    struct BySlot {
+      bool operator()(const GroupTag& tag, std::size_t item) const { return tag.item < item; }
+      bool operator()(std::size_t item, const GroupTag& tag) const { return item < tag.item; }
+    };
+    const auto [first, last] = std::equal_range(tags.begin(), tags.end(), slot, BySlot{});
+    writeItem(image, decodeItemRecord(image, recordOffset),
+              std::span<const GroupTag>(tags.data() + (first - tags.begin()),
+                                        static_cast<std::size_t>(last - first)),
+              options.commandSections, gri);
   }
 }
 
