@@ -2,19 +2,10 @@
 
 #include <algorithm>
 
+#include "conditions/ncp_subfunctions.h"
 #include "front_end/text_functions.h"
 
 namespace ormiva {
-
-namespace {
-
-enum BinderySubfunction : std::uint8_t {
-  kGetObjectId = 0x35,
-  kGetObjectName = 0x36,
-  kReadPropertyValue = 0x3D,
-};
-
-}  // namespace
 
 ShortText binderyName(const ShortText& name, std::size_t maximum) {
   return ShortText(upperCase(name.view().substr(0, maximum)));

@@ -3,17 +3,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "conditions/ncp_subfunctions.h"
+
 namespace ormiva {
-
-namespace {
-
-enum ConnectionSubfunction : std::uint8_t {
-  kServerInformation = 0x11,
-  kOldConnectionInformation = 0x16,
-  kConnectionInformation = 0x1C,
-};
-
-}  // namespace
 
 bool ConnectionClient::serverIsVersion3OrLater() {
   // A buffer pair of its own, so the request already prepared by the caller stays untouched.

@@ -3,18 +3,11 @@
 #include <algorithm>
 #include <string_view>
 
+#include "conditions/ncp_subfunctions.h"
+
 namespace ormiva {
 
 namespace {
-
-enum Subfunction : std::uint8_t {
-  kServerInformation = 0x11,
-  kOldConnectionInformation = 0x16,
-  kConnectionInformation = 0x1C,
-  kGetObjectId = 0x35,
-  kGetObjectName = 0x36,
-  kReadPropertyValue = 0x3D,
-};
 
 constexpr std::uint8_t kConnectionNumberFunction = 0x13;
 constexpr std::uint8_t kServicesFunction = 0x17;
