@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
 # Runs the programs on the shipped examples in a scratch folder and shows what they did.
 set -euo pipefail
-bin=$(cd "${1:-build/bin}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
+# The programs: the folder given, else a checkout's build/bin, else the installed ones.
+if [ $# -ge 1 ]; then
+  bin=$(cd "$1" && pwd)
+elif [ -x "$here/../build/bin/ormiva" ]; then
+  bin=$(cd "$here/../build/bin" && pwd)
+elif command -v ormiva >/dev/null && command -v tavlin >/dev/null; then
+  bin=$(dirname "$(command -v ormiva)")
+else
+  echo "demo.sh: ormiva and tavlin not found; give the folder that holds them" >&2
+  exit 2
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
