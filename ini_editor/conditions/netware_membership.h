@@ -2,7 +2,7 @@
 #include <functional>
 #include <memory>
 
-#include "conditions/group_membership.h"
+#include "base/group_membership.h"
 #include "conditions/requester.h"
 #include "conditions/requester_state.h"
 

@@ -1,6 +1,6 @@
 #include "front_end/banner.h"
 
-#include "front_end/console.h"
+#include "base/console.h"
 
 namespace ormiva {
 

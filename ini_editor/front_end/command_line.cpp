@@ -1,7 +1,7 @@
 #include "front_end/command_line.h"
 
+#include "base/text_functions.h"
 #include "front_end/help.h"
-#include "front_end/text_functions.h"
 
 namespace ormiva {
 namespace {

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "front_end/options.h"
-#include "front_end/short_text.h"
+#include "base/options.h"
+#include "base/short_text.h"
 
 namespace ormiva {
 

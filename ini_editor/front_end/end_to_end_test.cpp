@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "front_end/e2e_process.h"
+#include "testing/process_runner.h"
 
 namespace ormiva {
 namespace {

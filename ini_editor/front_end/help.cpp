@@ -1,7 +1,7 @@
 #include "front_end/help.h"
 
+#include "base/console.h"
 #include "front_end/banner.h"
-#include "front_end/console.h"
 
 namespace ormiva {
 namespace {
