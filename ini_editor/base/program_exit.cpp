@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/console.h"
+#include "base/runtime.h"
 
 namespace ormiva {
 
@@ -13,6 +14,14 @@ void endProgram(int code) {
 void runtimeError(Console& console, int code, std::string_view what) {
   console.printLine("Runtime error " + std::to_string(code) + ": " + std::string(what));
   endProgram(code);
+}
+
+void fileError(Runtime& runtime, std::string_view message) {
+  if (!runtime.options.silent) {
+    runtime.console.printLine(message);
+    runtime.console.readLine();
+  }
+  endProgram(1);
 }
 
 }  // namespace ormiva

@@ -4,6 +4,7 @@
 namespace ormiva {
 
 class Console;
+struct Runtime;
 
 /// Thrown to end the run; caught only in main (and by tests), so files are closed on the way.
 struct ProgramExit {
@@ -23,5 +24,9 @@ enum RuntimeErrorCode : int {
 
 /// Prints "Runtime error <code>: <what>" as one line and ends the run with exit code `code`.
 [[noreturn]] void runtimeError(Console& console, int code, std::string_view what);
+
+/// Ends the run with exit code 1 after a file error: unless silent, prints `message` as one line
+/// and waits for ENTER first.
+[[noreturn]] void fileError(Runtime& runtime, std::string_view message);
 
 }  // namespace ormiva

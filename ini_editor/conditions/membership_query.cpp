@@ -1,8 +1,8 @@
 #include "conditions/membership_query.h"
 
 #include "base/console.h"
-#include "base/options.h"
 #include "base/program_exit.h"
+#include "base/runtime.h"
 #include "conditions/bindery_client.h"
 #include "conditions/connection_client.h"
 

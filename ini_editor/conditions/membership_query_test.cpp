@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "base/options.h"
 #include "base/program_exit.h"
-#include "conditions/netware_startup.h"
+#include "base/runtime.h"
+#include "conditions/netware_membership.h"
 #include "host/netware_description.h"
 #include "host/netware_stand_in.h"
 #include "testing/requester_recorder.h"

@@ -27,4 +27,9 @@ class NetwareMembership : public GroupMembership {
   RequesterState state_;
 };
 
+/// Decides once, at start-up, whether NetWare can be asked anything: the IPX driver must answer,
+/// and without VLM the shell must report a connection number other than 0. Sets
+/// `state.netwareAvailable`.
+void checkNetwareAvailable(Requester& requester, RequesterState& state);
+
 }  // namespace ormiva

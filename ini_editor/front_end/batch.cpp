@@ -6,7 +6,6 @@
 #include <string>
 
 #include "base/console.h"
-#include "base/error_report.h"
 #include "base/expand_variables.h"
 #include "base/file_system.h"
 #include "base/program_exit.h"

@@ -6,7 +6,6 @@
 
 #include "base/command_list.h"
 #include "base/console.h"
-#include "base/error_report.h"
 #include "base/file_system.h"
 #include "base/program_exit.h"
 #include "base/text_file.h"

@@ -5,9 +5,9 @@
 #include "base/console.h"
 #include "base/group_membership.h"
 #include "base/program_exit.h"
-#include "front_end/banner.h"
+#include "front_end/arguments.h"
 #include "front_end/batch.h"
-#include "front_end/command_line.h"
+#include "front_end/help.h"
 #include "front_end/pair.h"
 
 namespace ormiva {

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "base/options.h"
 #include "base/program_exit.h"
+#include "base/runtime.h"
 #include "conditions/netware_membership.h"
 #include "host/host_platform.h"
 #include "testing/test_fakes.h"

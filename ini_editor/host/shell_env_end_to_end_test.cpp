@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "front_end/banner.h"
+#include "front_end/help.h"
 
 namespace ormiva {
 namespace {

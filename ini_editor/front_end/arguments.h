@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "base/options.h"
+#include "base/runtime.h"
 #include "base/short_text.h"
 
 namespace ormiva {

@@ -1,4 +1,4 @@
-#include "front_end/command_line.h"
+#include "front_end/arguments.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "conditions/netware_startup.h"
+#include "conditions/netware_membership.h"
 
 #include <gtest/gtest.h>
 
