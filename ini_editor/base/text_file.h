@@ -61,8 +61,10 @@ class LineWriter {
   /// Writes to `file`, called `name` in run-time errors, which are reported on `console`.
   LineWriter(WritableFile& file, std::string name, Console& console);
 
+  /// The line ends a writer can write.
+  enum class LineEnd { CrLf, Lf };
   /// Chooses the line end written by endLine and writeLine.
-  void setLineEnd(std::string_view lineEnd) { lineEnd_ = lineEnd; }
+  void setLineEnd(LineEnd lineEnd) { lineEnd_ = lineEnd == LineEnd::Lf ? "\n" : "\r\n"; }
   /// Writes `text` without ending the line.
   void write(std::string_view text) {
     if (text.size() <= kWriteBufferSize - used_) {
@@ -93,7 +95,7 @@ class LineWriter {
   WritableFile& file_;
   std::string name_;
   Console& console_;
-  std::string lineEnd_ = "\r\n";
+  std::string_view lineEnd_ = "\r\n";
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
 };

@@ -71,7 +71,7 @@ TEST(LineWriter, WritesChosenLineEnds) {
   auto file = platform.files.create("out");
   LineWriter writer(*file, "out", platform.console);
   writer.writeLine("a");
-  writer.setLineEnd("\n");
+  writer.setLineEnd(LineWriter::LineEnd::Lf);
   writer.write("b");
   writer.endLine();
   writer.close();

@@ -10,7 +10,8 @@
 
 namespace ormiva {
 
-std::unique_ptr<GroupMembership> makeHostGroupMembership(Environment& environment) {
+std::unique_ptr<GroupMembership> makeHostGroupMembership(Environment& environment,
+                                                         FileSystem& files) {
   const std::string file = environment.lookup("ORMIVA_NETWARE");
   if (file.empty()) {
     return std::make_unique<NetwareMembership>([](Console&) -> std::unique_ptr<Requester> {
@@ -19,8 +20,7 @@ std::unique_ptr<GroupMembership> makeHostGroupMembership(Environment& environmen
   }
   // The description is read when the run starts, so a faulty one ends it before any INI file.
   return std::make_unique<NetwareMembership>(
-      [file](Console& console) -> std::unique_ptr<Requester> {
-        PosixFileSystem files;
+      [file, &files](Console& console) -> std::unique_ptr<Requester> {
         return std::make_unique<NetwareStandIn>(loadNetwareDescription(files, file, console));
       });
 }

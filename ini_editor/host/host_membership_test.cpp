@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
+#include <string>
 
 #include "base/program_exit.h"
 #include "base/runtime.h"
@@ -16,19 +14,14 @@ namespace {
 using testing::FakeConsole;
 using testing::FakeEnvironment;
 
-// A description file of its own for each test, removed afterwards.
+// ORMIVA_NETWARE names a description file in memory.
 class HostMembership : public ::testing::Test {
  protected:
-  void SetUp() override {
-    file_ = std::filesystem::temp_directory_path() /
-            ("netware_membership_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini");
-    environment_.variables["ORMIVA_NETWARE"] = file_.string();
-  }
-  void TearDown() override { std::filesystem::remove(file_); }
-  void describe(const std::string& text) { std::ofstream(file_, std::ios::binary) << text; }
+  void SetUp() override { environment_.variables["ORMIVA_NETWARE"] = file_; }
+  void describe(const std::string& text) { files_.files[file_] = text; }
 
-  std::filesystem::path file_;
+  const std::string file_ = "netware.ini";
+  testing::MemoryFileSystem files_;
   FakeEnvironment environment_;
   FakeConsole console_;
   Options options_;
@@ -40,7 +33,7 @@ TEST_F(HostMembership, WithoutTheVariableNoRequesterIsLoaded) {
     FakeConsole console;
     Options options;
     options.silent = silent;
-    auto membership = makeHostGroupMembership(empty);
+    auto membership = makeHostGroupMembership(empty, files_);
     membership->checkNetwareAvailable(console);
     EXPECT_FALSE(membership->isGroupMember("STAFF", console, options));
     EXPECT_EQ(console.output, silent ? "" : "Netware NETX/VLM not loaded for \"MEMBER OF\"\n");
@@ -49,7 +42,7 @@ TEST_F(HostMembership, WithoutTheVariableNoRequesterIsLoaded) {
 
 TEST_F(HostMembership, AnswersFromTheDescriptionFile) {
   describe("[Workstation]\r\nRequester=VLM\r\n[Server]\r\nUser=joe\r\n[Groups]\r\nJOE=STAFF\r\n");
-  auto membership = makeHostGroupMembership(environment_);
+  auto membership = makeHostGroupMembership(environment_, files_);
   membership->checkNetwareAvailable(console_);
   EXPECT_TRUE(membership->isGroupMember("STAFF", console_, options_));
   EXPECT_FALSE(membership->isGroupMember("ADMIN", console_, options_));
@@ -58,14 +51,14 @@ TEST_F(HostMembership, AnswersFromTheDescriptionFile) {
 
 TEST_F(HostMembership, AFaultyDescriptionEndsTheRunAtStartUp) {
   describe("[Workstation]\nIPX=1\nIPX=0\n");
-  auto membership = makeHostGroupMembership(environment_);
+  auto membership = makeHostGroupMembership(environment_, files_);
   try {
     membership->checkNetwareAvailable(console_);
     ADD_FAILURE() << "the run went on";
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.code, 1);
   }
-  EXPECT_EQ(console_.output, "**** ERROR **** NetWare stand-in <" + file_.string() +
+  EXPECT_EQ(console_.output, "**** ERROR **** NetWare stand-in <" + file_ +
                                  "> line 3: key \"IPX\" appears twice in [Workstation]\n");
 }
 

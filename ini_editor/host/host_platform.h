@@ -38,8 +38,10 @@ class PosixFileSystem : public FileSystem {
   bool renameNoReplace(const std::string& from, const std::string& to) override;
 };
 
-/// The membership answer of this host: the stand-in named by ORMIVA_NETWARE, or no requester.
-std::unique_ptr<GroupMembership> makeHostGroupMembership(Environment& environment);
+/// The membership answer of this host: the stand-in named by ORMIVA_NETWARE, its description
+/// read through `files` when the run starts, or no requester.
+std::unique_ptr<GroupMembership> makeHostGroupMembership(Environment& environment,
+                                                         FileSystem& files);
 
 /// The interpreter environment of this host: the stand-in named by ORMIVA_SHELL_ENV, or none.
 std::unique_ptr<InterpreterEnvironment> makeHostInterpreterEnvironment(Environment& environment);

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     ormiva::ProcessEnvironment environment;
     ormiva::PosixFileSystem files;
     std::unique_ptr<ormiva::GroupMembership> membership =
-        ormiva::makeHostGroupMembership(environment);
+        ormiva::makeHostGroupMembership(environment, files);
     std::unique_ptr<ormiva::InterpreterEnvironment> shellVariables =
         ormiva::makeHostInterpreterEnvironment(environment);
     ormiva::Runtime runtime{console, environment, files, *membership, *shellVariables, {}};

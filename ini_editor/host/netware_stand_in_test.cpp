@@ -101,8 +101,10 @@ TEST(NetwareStandIn, AnswersBinderyLookupsExactlyAsSent) {
 
 TEST(NetwareStandIn, SpreadsMoreThanThirtyTwoGroupsOverFlaggedSegments) {
   std::string groups;
-  for (int index = 1; index <= 33; ++index)
-    groups += (index > 1 ? "," : "") + std::string("G") + std::to_string(index);
+  for (int index = 1; index <= 33; ++index) {
+    groups += index > 1 ? ",G" : "G";
+    groups += std::to_string(index);
+  }
   NetwareStandIn standIn = standInFor("[Groups]\nJOE=" + groups + "\nANN=\n");
 
   const Answer first = ask(standIn, 0x17, propertyRequest("JOE", 1), 130);

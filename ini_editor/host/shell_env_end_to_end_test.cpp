@@ -1,14 +1,14 @@
 // Runs the real ormiva on an INI file with S lines and checks the environment file it leaves.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "front_end/help.h"
+#include "testing/host_files.h"
 
 namespace ormiva {
 namespace {
@@ -16,15 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kNotSet = "Environment NOT set !!!\n";
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void spit(const fs::path& path, const std::string& contents) {
-  std::ofstream(path, std::ios::binary) << contents;
-}
 
 std::string quoted(const std::string& text) {
   std::string result = "'";
@@ -36,28 +27,22 @@ std::string quoted(const std::string& text) {
 /// A temporary directory holding NET.INI and S.CMD, in which ormiva runs.
 class ShellEnvRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "shellenv-e2e-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   /// Runs `ormiva NET.INI S.CMD` with ORMIVA_SHELL_ENV naming `envFile` in the directory (unset
-  /// when null) and the given block size (unset when empty); gives the exit code, fills `stdout_`.
+  /// when null) and the given block size (unset when empty); gives the exit code, fills `stdout_`
+  /// with standard output and standard error.
   int run(const char* envFile, const std::string& size = "") {
-    std::string command =
-        "cd " + quoted(dir_.string()) + " && env -u ORMIVA_SHELL_ENV -u ORMIVA_SHELL_ENV_SIZE";
+    std::vector<std::string> environment;
     if (envFile)
-      command += " ORMIVA_SHELL_ENV=" + quoted((dir_ / envFile).string());
+      environment.push_back("ORMIVA_SHELL_ENV=" + (dir_ / envFile).string());
     if (!size.empty())
-      command += " ORMIVA_SHELL_ENV_SIZE=" + quoted(size);
-    command += " " + quoted(ORMIVA_BINARY) + " NET.INI S.CMD </dev/null >stdout 2>&1";
-    int status = std::system(command.c_str());
-    stdout_ = slurp(dir_ / "stdout");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      environment.push_back("ORMIVA_SHELL_ENV_SIZE=" + size);
+    testing::ProcessResult result =
+        testing::runProcess(ORMIVA_BINARY, {"NET.INI", "S.CMD"}, environment, "", dir_.path());
+    stdout_ = result.out + result.err;
+    return result.exitCode;
   }
 
-  fs::path dir_;
+  testing::TemporaryDirectory dir_;
   std::string stdout_;
 };
 
@@ -84,58 +69,62 @@ TEST_F(ShellEnvRun, SetLinesChangeTheEnvironmentFile) {
     SCOPED_TRACE(c.what);
     fs::remove(dir_ / "env");
     fs::remove(dir_ / "NET.bak");
-    spit(dir_ / "NET.INI", c.ini);
-    spit(dir_ / "S.CMD", c.cmd);
+    testing::writeFile(dir_ / "NET.INI", c.ini);
+    testing::writeFile(dir_ / "S.CMD", c.cmd);
     if (c.envBefore)
-      spit(dir_ / "env", *c.envBefore);
+      testing::writeFile(dir_ / "env", *c.envBefore);
     EXPECT_EQ(run("env"), 0);
     EXPECT_EQ(stdout_, bannerLine() + "\n");
-    EXPECT_EQ(fs::exists(dir_ / "env") ? std::optional(slurp(dir_ / "env")) : std::nullopt,
-              c.envAfter);
-    EXPECT_EQ(slurp(dir_ / "NET.INI"), c.ini);
-    EXPECT_EQ(slurp(dir_ / "NET.bak"), c.ini);
+    EXPECT_EQ(
+        fs::exists(dir_ / "env") ? std::optional(testing::readFile(dir_ / "env")) : std::nullopt,
+        c.envAfter);
+    EXPECT_EQ(testing::readFile(dir_ / "NET.INI"), c.ini);
+    EXPECT_EQ(testing::readFile(dir_ / "NET.bak"), c.ini);
   }
 }
 
 TEST_F(ShellEnvRun, FailedSetPrintsTheMessageAndStillRewritesTheIni) {
   const std::string ini = "[Net]\r\nUser=joe\r\nUser=ann\r\n";
-  spit(dir_ / "S.CMD", "S[Net]User=USR\r\n");
+  testing::writeFile(dir_ / "S.CMD", "S[Net]User=USR\r\n");
 
   // No interpreter environment: every matched line says so.
-  spit(dir_ / "NET.INI", ini);
+  testing::writeFile(dir_ / "NET.INI", ini);
   EXPECT_EQ(run(nullptr), 0);
   EXPECT_EQ(stdout_, bannerLine() + "\n" + kNotSet + kNotSet);
-  EXPECT_EQ(slurp(dir_ / "NET.INI"), ini);
-  EXPECT_EQ(slurp(dir_ / "NET.bak"), ini);
+  EXPECT_EQ(testing::readFile(dir_ / "NET.INI"), ini);
+  EXPECT_EQ(testing::readFile(dir_ / "NET.bak"), ini);
 
   // A 16-byte block holds "A=1234567" but not "USR=joe" besides it: the file stays byte for byte.
   fs::remove(dir_ / "NET.bak");
-  spit(dir_ / "NET.INI", ini);
-  spit(dir_ / "env", "A=1234567\r\n");
+  testing::writeFile(dir_ / "NET.INI", ini);
+  testing::writeFile(dir_ / "env", "A=1234567\r\n");
   EXPECT_EQ(run("env", "16"), 0);
   EXPECT_EQ(stdout_, bannerLine() + "\n" + kNotSet + kNotSet);
-  EXPECT_EQ(slurp(dir_ / "env"), "A=1234567\r\n");
-  EXPECT_EQ(slurp(dir_ / "NET.bak"), ini);
+  EXPECT_EQ(testing::readFile(dir_ / "env"), "A=1234567\r\n");
+  EXPECT_EQ(testing::readFile(dir_ / "NET.bak"), ini);
 }
 
 TEST_F(ShellEnvRun, AScriptLoadsTheValuesItSet) {
-  spit(dir_ / "NET.INI", "[Net]\r\nUser=joe smith\r\nHome=/home/joe\r\n");
-  spit(dir_ / "S.CMD", "S[Net]User=USR\r\nS[Net]Home=user-home\r\n");
+  testing::writeFile(dir_ / "NET.INI", "[Net]\r\nUser=joe smith\r\nHome=/home/joe\r\n");
+  testing::writeFile(dir_ / "S.CMD", "S[Net]User=USR\r\nS[Net]Home=user-home\r\n");
   // A line that is no shell name must not stop the script.
-  spit(dir_ / "script.sh",
-       "ormiva() { " + quoted(ORMIVA_BINARY) +
-           " \"$@\"; }\n"
-           "export ORMIVA_SHELL_ENV=\"$(mktemp)\"\n"
-           "ormiva /s NET.INI S.CMD\n"
-           "while IFS= read -r line || [ -n \"$line\" ]; do\n"
-           "  case ${line%%=*} in ''|[0-9]*|*[!A-Za-z0-9_]*) ;; *) export \"$line\" ;; esac\n"
-           "done < \"$ORMIVA_SHELL_ENV\"\n"
-           "rm -f \"$ORMIVA_SHELL_ENV\"\n"
-           "printf '%s|end\\n' \"$USR\"\n");
-  std::string command = "cd " + quoted(dir_.string()) + " && sh script.sh </dev/null >stdout 2>&1";
-  int status = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(slurp(dir_ / "stdout"), "joe smith|end\n");
+  testing::writeFile(
+      dir_ / "script.sh",
+      "ormiva() { " + quoted(ORMIVA_BINARY) +
+          " \"$@\"; }\n"
+          "export ORMIVA_SHELL_ENV=\"$(mktemp)\"\n"
+          "ormiva /s NET.INI S.CMD\n"
+          "while IFS= read -r line || [ -n \"$line\" ]; do\n"
+          "  case ${line%%=*} in ''|[0-9]*|*[!A-Za-z0-9_]*) ;; *) export \"$line\" ;; esac\n"
+          "done < \"$ORMIVA_SHELL_ENV\"\n"
+          "rm -f \"$ORMIVA_SHELL_ENV\"\n"
+          "printf '%s|end\\n' \"$USR\"\n");
+  const char* path = std::getenv("PATH");
+  testing::ProcessResult result =
+      testing::runProcess("/bin/sh", {"script.sh"},
+                          {"PATH=" + std::string(path ? path : "/usr/bin:/bin")}, "", dir_.path());
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out + result.err, "joe smith|end\n");
 }
 
 }  // namespace

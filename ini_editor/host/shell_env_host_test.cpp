@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 
 #include "host/host_platform.h"
+#include "testing/host_files.h"
 #include "testing/test_fakes.h"
 
 namespace ormiva {
@@ -133,19 +133,15 @@ TEST(MakeHostInterpreterEnvironment, UsesTheFileNamedByTheEnvironment) {
   testing::FakeEnvironment environment;
   EXPECT_FALSE(makeHostInterpreterEnvironment(environment)->setVariable("A", "1"));
 
-  std::string dir = (std::filesystem::temp_directory_path() / "shellenv-host-XXXXXX").string();
-  ASSERT_NE(mkdtemp(dir.data()), nullptr);
-  std::string path = dir + "/env";
+  testing::TemporaryDirectory dir;
+  std::string path = (dir / "env").string();
   environment.variables["ORMIVA_SHELL_ENV"] = path;
   environment.variables["ORMIVA_SHELL_ENV_SIZE"] = "30";  // 32 bytes
   auto host = makeHostInterpreterEnvironment(environment);
   EXPECT_FALSE(host->setVariable("C", std::string(29, 'x')));
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_TRUE(host->setVariable("C", std::string(28, 'x')));
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
-            "C=" + std::string(28, 'x') + "\n");
-  std::filesystem::remove_all(dir);
+  EXPECT_EQ(testing::readFile(path), "C=" + std::string(28, 'x') + "\n");
 }
 
 }  // namespace

@@ -76,7 +76,8 @@ class RewritePass {
     while (oldFile_->readLine(line_)) {
       if (first) {
         // Unix files stay Unix files.
-        newFile_.setLineEnd(oldFile_->firstLineEndedWithLoneLf() ? "\n" : "\r\n");
+        newFile_.setLineEnd(oldFile_->firstLineEndedWithLoneLf() ? LineWriter::LineEnd::Lf
+                                                                 : LineWriter::LineEnd::CrLf);
         first = false;
       }
       if (!rules_.apply(line_)) {

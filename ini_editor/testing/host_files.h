@@ -1,14 +1,17 @@
 #pragma once
-// Runs a program as a child process for the end-to-end tests.
+// The host's files and processes for tests: the one temporary directory and the one process
+// runner (of the end-to-end tests).
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace ormiva::testing {
@@ -18,6 +21,31 @@ struct ProcessResult {
   int exitCode = -1;  ///< the exit status, or 128 + the signal that ended it
   std::string out;    ///< standard output
   std::string err;    ///< standard error
+};
+
+/// A fresh empty directory under the system's temporary directory, removed with all it holds.
+class TemporaryDirectory {
+ public:
+  TemporaryDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ormiva_test_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+      throw std::filesystem::filesystem_error("mkdtemp", pattern,
+                                              std::error_code(errno, std::generic_category()));
+    path_ = pattern;
+  }
+  ~TemporaryDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TemporaryDirectory(const TemporaryDirectory&) = delete;
+  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  /// The path of `name` in the directory.
+  std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
 };
 
 /// The whole content of file `path`; empty when it can't be read.
@@ -40,10 +68,8 @@ inline ProcessResult runProcess(const std::string& program, const std::vector<st
                                 const std::vector<std::string>& environment,
                                 const std::string& input, const std::filesystem::path& directory,
                                 const std::string& outputFile = {}) {
-  namespace fs = std::filesystem;
-  const fs::path streams =
-      fs::temp_directory_path() / ("ormiva_e2e_streams_" + std::to_string(::getpid()));
-  fs::create_directories(streams);
+  const TemporaryDirectory streamFolder;
+  const std::filesystem::path& streams = streamFolder.path();
   writeFile(streams / "in", input);
 
   std::vector<std::string> env = environment;
@@ -85,7 +111,6 @@ inline ProcessResult runProcess(const std::string& program, const std::vector<st
   if (outputFile.empty())
     result.out = readFile(outPath);
   result.err = readFile(errPath);
-  fs::remove_all(streams);
   return result;
 }
 
