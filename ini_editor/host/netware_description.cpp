@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -22,9 +23,7 @@ struct ParseFailure {
 };
 
 std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && isBlankOrTab(text.front()))
-    text.remove_prefix(1);
-  return trimRight(text);
+  return trimRight(trimLeft(text));
 }
 
 std::string quoted(std::string_view text) {
@@ -52,15 +51,9 @@ std::string checkedName(std::string_view text, std::string_view what) {
 
 std::uint8_t number(std::string_view key, std::string_view value, unsigned maximum) {
   unsigned result = 0;
-  bool valid = !value.empty() && value.size() <= 3;
-  for (char c : value) {
-    if (c < '0' || c > '9') {
-      valid = false;
-      break;
-    }
-    result = result * 10 + static_cast<unsigned>(c - '0');
-  }
-  if (!valid || result > maximum) {
+  const char* end = value.data() + value.size();
+  auto [stop, error] = std::from_chars(value.data(), end, result);
+  if (error != std::errc() || stop != end || value.size() > 3 || result > maximum) {
     throw ParseFailure{std::string(key) + " must be a number from 0 to " + std::to_string(maximum) +
                        ", not " + quoted(value)};
   }

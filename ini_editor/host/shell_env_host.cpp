@@ -1,5 +1,6 @@
 #include "host/shell_env_host.h"
 
+#include <charconv>
 #include <vector>
 
 #include "host/dos_memory_image.h"
@@ -49,17 +50,10 @@ bool holdsZeroByte(std::string_view text) {
 }  // namespace
 
 std::uint32_t shellEnvironmentSize(std::string_view text) {
-  if (text.empty())
-    return kDefaultShellEnvironmentSize;
   std::uint32_t size = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9')
-      return kDefaultShellEnvironmentSize;
-    size = size * 10 + static_cast<std::uint32_t>(c - '0');
-    if (size > kDefaultShellEnvironmentSize)
-      return kDefaultShellEnvironmentSize;
-  }
-  if (size == 0)
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, size);
+  if (error != std::errc() || stop != end || size == 0 || size > kDefaultShellEnvironmentSize)
     return kDefaultShellEnvironmentSize;
   return (size + 15) / 16 * 16;
 }
