@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/program_exit.h"
 #include "front_end/cmd_reader.h"
-#include "front_end/program_exit.h"
-#include "front_end/test_fakes.h"
+#include "testing/test_fakes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   ormiva::testing::FakePlatform platform;

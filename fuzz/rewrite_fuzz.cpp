@@ -5,16 +5,17 @@
 #include <string>
 #include <string_view>
 
+#include "base/program_exit.h"
+#include "base/text_file.h"
 #include "front_end/cmd_reader.h"
-#include "front_end/program_exit.h"
-#include "front_end/test_fakes.h"
-#include "front_end/text_file.h"
 #include "rewrite/rewrite_pass.h"
+#include "testing/test_fakes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
   std::size_t split = input.find('\0');
-  if (split == std::string_view::npos) split = input.size();
+  if (split == std::string_view::npos)
+    split = input.size();
   ormiva::testing::FakePlatform platform;
   platform.files.files["T.CMD"] = std::string(input.substr(0, split));
   platform.files.files["T.bak"] =

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/text_functions.h"
 #include "conditions/ncp_subfunctions.h"
-#include "front_end/text_functions.h"
 
 namespace ormiva {
 

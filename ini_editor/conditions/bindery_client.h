@@ -2,8 +2,8 @@
 #include <array>
 #include <cstdint>
 
+#include "base/short_text.h"
 #include "conditions/ncp_client.h"
-#include "front_end/short_text.h"
 
 namespace ormiva {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "conditions/requester_recorder.h"
+#include "testing/requester_recorder.h"
 
 namespace ormiva {
 namespace {

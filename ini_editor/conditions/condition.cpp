@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "conditions/group_membership.h"
+#include "base/console.h"
+#include "base/expand_variables.h"
+#include "base/group_membership.h"
+#include "base/text_functions.h"
 #include "conditions/ini_key_lookup.h"
-#include "front_end/console.h"
-#include "front_end/expand_variables.h"
-#include "front_end/text_functions.h"
 
 namespace ormiva {
 namespace {

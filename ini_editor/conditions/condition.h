@@ -1,6 +1,6 @@
 #pragma once
-#include "front_end/runtime.h"
-#include "front_end/short_text.h"
+#include "base/runtime.h"
+#include "base/short_text.h"
 
 namespace ormiva {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "front_end/test_fakes.h"
+#include "testing/test_fakes.h"
 
 namespace ormiva {
 namespace {

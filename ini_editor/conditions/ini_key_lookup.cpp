@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "front_end/file_system.h"
-#include "front_end/text_file.h"
-#include "front_end/text_functions.h"
+#include "base/file_system.h"
+#include "base/text_file.h"
+#include "base/text_functions.h"
 #include "rewrite/line_classes.h"
 #include "rewrite/line_keys.h"
 

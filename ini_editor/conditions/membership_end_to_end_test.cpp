@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "front_end/e2e_process.h"
+#include "testing/host_files.h"
 
 namespace ormiva {
 namespace {
@@ -29,17 +29,14 @@ const std::string kJoeInStaff = "[Server]\r\nUser=joe\r\n[Groups]\r\nJOE=EVERYON
 struct OrmivaRun {
   OrmivaRun(const Files& files, const std::vector<std::string>& args,
             const std::vector<std::string>& environment) {
-    std::string pattern = (fs::temp_directory_path() / "ormiva_netware_XXXXXX").string();
-    directory = ::mkdtemp(pattern.data());
     for (const auto& [name, content] : files)
       testing::writeFile(directory / name, content);
     result = testing::runProcess(ORMIVA_BINARY, args, environment, "", directory);
     for (const auto& entry : fs::directory_iterator(directory))
       after[entry.path().filename().string()] = testing::readFile(entry.path());
   }
-  ~OrmivaRun() { fs::remove_all(directory); }
-
-  fs::path directory;
+  testing::TemporaryDirectory folder;
+  const fs::path& directory = folder.path();
   testing::ProcessResult result;
   Files after;
 };

@@ -1,10 +1,10 @@
 #include "conditions/membership_query.h"
 
+#include "base/console.h"
+#include "base/program_exit.h"
+#include "base/runtime.h"
 #include "conditions/bindery_client.h"
 #include "conditions/connection_client.h"
-#include "front_end/console.h"
-#include "front_end/options.h"
-#include "front_end/program_exit.h"
 
 namespace ormiva {
 

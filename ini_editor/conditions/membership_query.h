@@ -1,7 +1,7 @@
 #pragma once
+#include "base/short_text.h"
 #include "conditions/requester.h"
 #include "conditions/requester_state.h"
-#include "front_end/short_text.h"
 
 namespace ormiva {
 

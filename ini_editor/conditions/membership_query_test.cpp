@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "conditions/netware_description.h"
-#include "conditions/netware_stand_in.h"
-#include "conditions/netware_startup.h"
-#include "conditions/requester_recorder.h"
-#include "front_end/options.h"
-#include "front_end/program_exit.h"
-#include "front_end/test_fakes.h"
+#include "base/program_exit.h"
+#include "base/runtime.h"
+#include "conditions/netware_membership.h"
+#include "host/netware_description.h"
+#include "host/netware_stand_in.h"
+#include "testing/requester_recorder.h"
+#include "testing/test_fakes.h"
 
 namespace ormiva {
 namespace {

@@ -6,9 +6,9 @@
 #include <span>
 #include <vector>
 
+#include "base/short_text.h"
 #include "conditions/requester.h"
 #include "conditions/requester_state.h"
-#include "front_end/short_text.h"
 
 namespace ormiva {
 

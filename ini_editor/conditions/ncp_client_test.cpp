@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "conditions/requester_recorder.h"
+#include "testing/requester_recorder.h"
 
 namespace ormiva {
 namespace {

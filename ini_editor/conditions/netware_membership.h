@@ -2,7 +2,7 @@
 #include <functional>
 #include <memory>
 
-#include "conditions/group_membership.h"
+#include "base/group_membership.h"
 #include "conditions/requester.h"
 #include "conditions/requester_state.h"
 
@@ -26,5 +26,10 @@ class NetwareMembership : public GroupMembership {
   std::unique_ptr<Requester> requester_;
   RequesterState state_;
 };
+
+/// Decides once, at start-up, whether NetWare can be asked anything: the IPX driver must answer,
+/// and without VLM the shell must report a connection number other than 0. Sets
+/// `state.netwareAvailable`.
+void checkNetwareAvailable(Requester& requester, RequesterState& state);
 
 }  // namespace ormiva

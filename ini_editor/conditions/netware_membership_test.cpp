@@ -1,81 +1,40 @@
 #include "conditions/netware_membership.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include "conditions/group_membership.h"
-#include "front_end/options.h"
-#include "front_end/program_exit.h"
-#include "front_end/test_fakes.h"
+#include "testing/requester_recorder.h"
 
 namespace ormiva {
 namespace {
 
-using testing::FakeConsole;
-using testing::FakeEnvironment;
+using testing::RecordingRequester;
 
-// A description file of its own for each test, removed afterwards.
-class HostMembership : public ::testing::Test {
- protected:
-  void SetUp() override {
-    file_ = std::filesystem::temp_directory_path() /
-            ("netware_membership_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini");
-    environment_.variables["ORMIVA_NETWARE"] = file_.string();
+TEST(CheckNetwareAvailable, NeedsIpxAndEitherVlmOrAShellConnection) {
+  struct Case {
+    const char* what;
+    bool ipx;
+    bool vlm;
+    std::uint8_t connectionNumber;  // third byte of the connection-number reply
+    bool available;
+    std::size_t requests;
+  };
+  for (const Case& c : {Case{"no IPX driver", false, false, 1, false, 0},
+                        Case{"no IPX driver under VLM", false, true, 1, false, 0},
+                        Case{"shell without a connection", true, false, 0, false, 1},
+                        Case{"shell with a connection", true, false, 4, true, 1},
+                        Case{"VLM without a connection", true, true, 0, true, 1}}) {
+    RecordingRequester requester;
+    requester.ipx = c.ipx;
+    requester.vlm = c.vlm;
+    requester.replies = {{0, {0, 0, c.connectionNumber}}};
+    RequesterState state;
+    checkNetwareAvailable(requester, state);
+    EXPECT_EQ(state.netwareAvailable, c.available) << c.what;
+    ASSERT_EQ(requester.sent.size(), c.requests) << c.what;
+    if (c.requests) {
+      EXPECT_EQ(requester.sent[0].function, 0x13) << c.what;
+    }
   }
-  void TearDown() override { std::filesystem::remove(file_); }
-  void describe(const std::string& text) { std::ofstream(file_, std::ios::binary) << text; }
-
-  std::filesystem::path file_;
-  FakeEnvironment environment_;
-  FakeConsole console_;
-  Options options_;
-};
-
-TEST_F(HostMembership, WithoutTheVariableNoRequesterIsLoaded) {
-  for (bool silent : {false, true}) {
-    FakeEnvironment empty;
-    FakeConsole console;
-    Options options;
-    options.silent = silent;
-    auto membership = makeHostGroupMembership(empty);
-    membership->checkNetwareAvailable(console);
-    EXPECT_FALSE(membership->isGroupMember("STAFF", console, options));
-    EXPECT_EQ(console.output, silent ? "" : "Netware NETX/VLM not loaded for \"MEMBER OF\"\n");
-  }
-}
-
-TEST_F(HostMembership, AnswersFromTheDescriptionFile) {
-  describe("[Workstation]\r\nRequester=VLM\r\n[Server]\r\nUser=joe\r\n[Groups]\r\nJOE=STAFF\r\n");
-  auto membership = makeHostGroupMembership(environment_);
-  membership->checkNetwareAvailable(console_);
-  EXPECT_TRUE(membership->isGroupMember("STAFF", console_, options_));
-  EXPECT_FALSE(membership->isGroupMember("ADMIN", console_, options_));
-  EXPECT_EQ(console_.output, "");
-}
-
-TEST_F(HostMembership, AFaultyDescriptionEndsTheRunAtStartUp) {
-  describe("[Workstation]\nIPX=1\nIPX=0\n");
-  auto membership = makeHostGroupMembership(environment_);
-  try {
-    membership->checkNetwareAvailable(console_);
-    ADD_FAILURE() << "the run went on";
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.code, 1);
-  }
-  EXPECT_EQ(console_.output, "**** ERROR **** NetWare stand-in <" + file_.string() +
-                                 "> line 3: key \"IPX\" appears twice in [Workstation]\n");
-}
-
-TEST_F(HostMembership, BeforeTheStartUpCheckNothingIsAsked) {
-  NetwareMembership membership([](Console&) -> std::unique_ptr<Requester> {
-    ADD_FAILURE() << "requester obtained";
-    return nullptr;
-  });
-  EXPECT_FALSE(membership.isGroupMember("STAFF", console_, options_));
 }
 
 }  // namespace

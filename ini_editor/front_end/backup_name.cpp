@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "front_end/text_functions.h"
+#include "base/text_functions.h"
 
 namespace ormiva {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "front_end/short_text.h"
+#include "base/short_text.h"
 
 namespace ormiva {
 

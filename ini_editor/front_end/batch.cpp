@@ -5,15 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "base/console.h"
+#include "base/expand_variables.h"
+#include "base/file_system.h"
+#include "base/program_exit.h"
+#include "base/text_file.h"
+#include "base/text_functions.h"
 #include "conditions/condition.h"
-#include "front_end/console.h"
-#include "front_end/error_report.h"
-#include "front_end/expand_variables.h"
-#include "front_end/file_system.h"
 #include "front_end/pair.h"
-#include "front_end/program_exit.h"
-#include "front_end/text_file.h"
-#include "front_end/text_functions.h"
 
 namespace ormiva {
 

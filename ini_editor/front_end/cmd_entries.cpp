@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "front_end/console.h"
-#include "front_end/program_exit.h"
-#include "front_end/text_functions.h"
+#include "base/console.h"
+#include "base/program_exit.h"
+#include "base/text_functions.h"
 
 namespace ormiva {
 namespace {

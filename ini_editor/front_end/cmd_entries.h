@@ -1,8 +1,8 @@
 #pragma once
+#include "base/command_list.h"
+#include "base/runtime.h"
+#include "base/short_text.h"
 #include "front_end/cmd_line.h"
-#include "front_end/command_list.h"
-#include "front_end/runtime.h"
-#include "front_end/short_text.h"
 
 namespace ormiva {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "front_end/program_exit.h"
-#include "front_end/test_fakes.h"
+#include "base/program_exit.h"
+#include "testing/test_fakes.h"
 
 namespace ormiva {
 namespace {

@@ -1,9 +1,9 @@
 #include "front_end/cmd_line.h"
 
+#include "base/console.h"
+#include "base/program_exit.h"
+#include "base/text_functions.h"
 #include "conditions/condition.h"
-#include "front_end/console.h"
-#include "front_end/program_exit.h"
-#include "front_end/text_functions.h"
 
 namespace ormiva {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "front_end/test_fakes.h"
+#include "testing/test_fakes.h"
 
 namespace ormiva {
 namespace {

@@ -4,14 +4,13 @@
 #include <cstring>
 #include <string>
 
+#include "base/console.h"
+#include "base/expand_variables.h"
+#include "base/file_system.h"
+#include "base/program_exit.h"
+#include "base/text_file.h"
 #include "front_end/cmd_entries.h"
 #include "front_end/cmd_line.h"
-#include "front_end/console.h"
-#include "front_end/error_report.h"
-#include "front_end/expand_variables.h"
-#include "front_end/file_system.h"
-#include "front_end/program_exit.h"
-#include "front_end/text_file.h"
 
 namespace ormiva {
 namespace {

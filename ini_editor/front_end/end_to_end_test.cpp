@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "front_end/e2e_process.h"
+#include "testing/host_files.h"
 
 namespace ormiva {
 namespace {
@@ -71,20 +71,6 @@ std::string visible(const std::string& text) {
   return replaceAll(replaceAll(text, "\r", "\\r"), "\n", "\\n\n");
 }
 
-/// An empty directory of its own for one run, removed afterwards.
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "ormiva_e2e_XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~ScratchDirectory() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 /// Copies `from` into `to`, following links, so the run sees ordinary files and folders.
 void copyTree(const fs::path& from, const fs::path& to) {
   if (!fs::exists(from))
@@ -113,7 +99,7 @@ class FixtureCase : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(FixtureCase, MatchesOutputExitCodeAndFiles) {
   const fs::path folder = kTestData / "cases" / GetParam();
-  ScratchDirectory scratch;
+  testing::TemporaryDirectory scratch;
   const std::string dir = scratch.path().string();
   copyTree(folder / "input", scratch.path());
 
@@ -168,7 +154,7 @@ TEST(CommandLine, RefusalsShowTheReasonAndTheHelpScreens) {
       {{"WIN.INI", "A.CMD", "/c"}, "/C command needs only one file-parameter"},
   };
   for (const Case& c : cases) {
-    ScratchDirectory scratch;
+    testing::TemporaryDirectory scratch;
     testing::writeFile(scratch.path() / "WIN.INI", "[a]\r\nx=1\r\n");
     testing::writeFile(scratch.path() / "A.CMD", "+[a]x=2\r\n");
     const Tree before = readTree(scratch.path());
@@ -183,7 +169,7 @@ TEST(StandardOutput, AFailedWriteIsARuntimeErrorOfAnOtherwiseGoodRun) {
   if (!fs::exists("/dev/full"))
     GTEST_SKIP() << "no /dev/full";
   for (bool silent : {false, true}) {
-    ScratchDirectory scratch;
+    testing::TemporaryDirectory scratch;
     testing::writeFile(scratch.path() / "WIN.INI", "[a]\r\nx=1\r\n");
     testing::writeFile(scratch.path() / "A.CMD", "+[a]x=2\r\n");
     std::vector<std::string> args{"WIN.INI", "A.CMD"};

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "base/program_exit.h"
 #include "front_end/backup_name.h"
-#include "front_end/faulty_file_system.h"
 #include "front_end/program.h"
-#include "front_end/program_exit.h"
-#include "front_end/test_fakes.h"
+#include "testing/faulty_file_system.h"
+#include "testing/test_fakes.h"
 
 namespace ormiva {
 namespace {

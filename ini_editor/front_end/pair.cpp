@@ -4,14 +4,13 @@
 #include <cstring>
 #include <memory>
 
+#include "base/command_list.h"
+#include "base/console.h"
+#include "base/file_system.h"
+#include "base/program_exit.h"
+#include "base/text_file.h"
 #include "front_end/backup_name.h"
 #include "front_end/cmd_reader.h"
-#include "front_end/command_list.h"
-#include "front_end/console.h"
-#include "front_end/error_report.h"
-#include "front_end/file_system.h"
-#include "front_end/program_exit.h"
-#include "front_end/text_file.h"
 #include "rewrite/rewrite_pass.h"
 
 namespace ormiva {

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "front_end/runtime.h"
-#include "front_end/short_text.h"
+#include "base/runtime.h"
+#include "base/short_text.h"
 
 namespace ormiva {
 

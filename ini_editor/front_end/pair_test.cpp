@@ -5,9 +5,9 @@
 #include <map>
 #include <string>
 
-#include "front_end/faulty_file_system.h"
-#include "front_end/program_exit.h"
-#include "front_end/test_fakes.h"
+#include "base/program_exit.h"
+#include "testing/faulty_file_system.h"
+#include "testing/test_fakes.h"
 
 namespace ormiva {
 namespace {

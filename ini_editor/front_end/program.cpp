@@ -2,13 +2,13 @@
 
 #include <new>
 
-#include "conditions/group_membership.h"
-#include "front_end/banner.h"
+#include "base/console.h"
+#include "base/group_membership.h"
+#include "base/program_exit.h"
+#include "front_end/arguments.h"
 #include "front_end/batch.h"
-#include "front_end/command_line.h"
-#include "front_end/console.h"
+#include "front_end/help.h"
 #include "front_end/pair.h"
-#include "front_end/program_exit.h"
 
 namespace ormiva {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "front_end/runtime.h"
+#include "base/runtime.h"
 
 namespace ormiva {
 

@@ -4,8 +4,8 @@
 
 #include <new>
 
-#include "front_end/program_exit.h"
-#include "front_end/test_fakes.h"
+#include "base/program_exit.h"
+#include "testing/test_fakes.h"
 
 namespace ormiva {
 namespace {

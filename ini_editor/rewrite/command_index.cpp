@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "front_end/text_functions.h"
+#include "base/text_functions.h"
 
 namespace ormiva {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "rewrite/dos_memory_image.h"
+#include "host/dos_memory_image.h"
 #include "rewrite/shell_env.h"
 
 namespace ormiva {

@@ -1,6 +1,6 @@
 #include "rewrite/line_classes.h"
 
-#include "front_end/text_functions.h"
+#include "base/text_functions.h"
 
 namespace ormiva {
 namespace {

@@ -1,6 +1,8 @@
 #include "rewrite/line_keys.h"
 
-#include "front_end/text_functions.h"
+#include <charconv>
+
+#include "base/text_functions.h"
 
 namespace ormiva {
 namespace {
@@ -44,13 +46,12 @@ std::string keyStem(std::string_view key) {
 
 std::int64_t keyNumber(std::string_view key) {
   std::int64_t number = 0;
-  for (std::size_t i = trailingDigitsStart(key); i < key.size(); ++i) {
-    number = number * 10 + (key[i] - '0');
-    // Saturate rather than wrap: a huge number must never read as a small one, or a new key
-    // would reuse a number the family already has.
-    if (number >= kKeyNumberLimit)
-      return kKeyNumberLimit;
-  }
+  const std::string_view digits = key.substr(trailingDigitsStart(key));
+  const std::errc error = std::from_chars(digits.data(), digits.data() + digits.size(), number).ec;
+  // Saturate rather than wrap: a huge number must never read as a small one, or a new key would
+  // reuse a number the family already has.
+  if (error == std::errc::result_out_of_range || number >= kKeyNumberLimit)
+    return kKeyNumberLimit;
   return number;
 }
 

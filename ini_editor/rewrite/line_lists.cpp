@@ -1,6 +1,6 @@
 #include "rewrite/line_lists.h"
 
-#include "front_end/text_functions.h"
+#include "base/text_functions.h"
 #include "rewrite/line_classes.h"
 
 namespace ormiva {

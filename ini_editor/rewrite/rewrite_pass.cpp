@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "front_end/console.h"
-#include "front_end/program_exit.h"
-#include "front_end/text_functions.h"
+#include "base/console.h"
+#include "base/interpreter_environment.h"
+#include "base/program_exit.h"
+#include "base/text_functions.h"
 #include "rewrite/command_index.h"
-#include "rewrite/interpreter_environment.h"
 #include "rewrite/line_classes.h"
 #include "rewrite/line_keys.h"
 #include "rewrite/line_lists.h"
@@ -76,7 +76,8 @@ class RewritePass {
     while (oldFile_->readLine(line_)) {
       if (first) {
         // Unix files stay Unix files.
-        newFile_.setLineEnd(oldFile_->firstLineEndedWithLoneLf() ? "\n" : "\r\n");
+        newFile_.setLineEnd(oldFile_->firstLineEndedWithLoneLf() ? LineWriter::LineEnd::Lf
+                                                                 : LineWriter::LineEnd::CrLf);
         first = false;
       }
       if (!rules_.apply(line_)) {

@@ -1,7 +1,7 @@
 #pragma once
-#include "front_end/command_list.h"
-#include "front_end/runtime.h"
-#include "front_end/text_file.h"
+#include "base/command_list.h"
+#include "base/runtime.h"
+#include "base/text_file.h"
 
 namespace ormiva {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "front_end/program_exit.h"
-#include "front_end/test_fakes.h"
+#include "base/program_exit.h"
+#include "testing/test_fakes.h"
 
 namespace ormiva {
 namespace {

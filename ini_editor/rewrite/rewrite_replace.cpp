@@ -1,7 +1,7 @@
 #include "rewrite/rewrite_replace.h"
 
-#include "front_end/text_file.h"
-#include "front_end/text_functions.h"
+#include "base/text_file.h"
+#include "base/text_functions.h"
 #include "rewrite/line_classes.h"
 
 namespace ormiva {

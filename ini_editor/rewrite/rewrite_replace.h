@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "front_end/command_list.h"
+#include "base/command_list.h"
 #include "rewrite/rewrite_section_map.h"
 
 namespace ormiva {

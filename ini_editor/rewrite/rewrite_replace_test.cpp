@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "front_end/text_file.h"
+#include "base/text_file.h"
 
 namespace ormiva {
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "front_end/text_functions.h"
+#include "base/text_functions.h"
 
 namespace ormiva {
 namespace {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <span>
 
-#include "front_end/short_text.h"
+#include "base/short_text.h"
 #include "rewrite/dos_memory.h"
 #include "rewrite/env_block.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "rewrite/dos_memory_image.h"
+#include "host/dos_memory_image.h"
 
 namespace ormiva {
 namespace {

@@ -1,0 +1,25 @@
+#pragma once
+#include <string_view>
+
+namespace ormiva {
+
+/// The console as ormiva sees it: standard output and the ENTER of a pause. Abstract so tests
+/// can capture what is printed.
+class Console {
+ public:
+  virtual ~Console() = default;
+  /// Writes `text` as it stands.
+  virtual void write(std::string_view text) = 0;
+  /// Reads and discards one line of input; returns at once at the end of input.
+  virtual void readLine() = 0;
+  /// Makes everything written so far visible.
+  virtual void flush() = 0;
+
+  /// Writes `text` and a newline.
+  void printLine(std::string_view text) {
+    write(text);
+    write("\n");
+  }
+};
+
+}  // namespace ormiva

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace ormiva {
+
+/// A file open for reading.
+class ReadableFile {
+ public:
+  virtual ~ReadableFile() = default;
+  /// Reads up to `size` bytes; gives the count (0 at the end of the file), or -1 with errno set.
+  virtual long read(char* buffer, std::size_t size) = 0;
+  /// Closes the file; false with errno set when that fails.
+  virtual bool close() = 0;
+};
+
+/// A file open for writing.
+class WritableFile {
+ public:
+  virtual ~WritableFile() = default;
+  /// Writes all `size` bytes; false with errno set when that fails.
+  virtual bool write(const char* data, std::size_t size) = 0;
+  /// Closes the file; false with errno set when that fails (data may then be lost).
+  virtual bool close() = 0;
+};
+
+/// Files as ormiva sees them. Abstract so tests can make any step fail.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  /// Opens `name` for reading; null with errno set on failure.
+  virtual std::unique_ptr<ReadableFile> openRead(const std::string& name) = 0;
+  /// Creates `name` empty (replacing a file of that name) for writing; null with errno set.
+  virtual std::unique_ptr<WritableFile> create(const std::string& name) = 0;
+  /// True when `name` can be opened for reading and writing.
+  virtual bool canOpenReadWrite(const std::string& name) = 0;
+  /// Deletes `name`; false with errno set on failure.
+  virtual bool remove(const std::string& name) = 0;
+  /// Renames `from` to `to`, never replacing an existing `to`; false with errno set on failure.
+  virtual bool renameNoReplace(const std::string& from, const std::string& to) = 0;
+};
+
+}  // namespace ormiva

@@ -1,0 +1,27 @@
+#include "base/program_exit.h"
+
+#include <string>
+
+#include "base/console.h"
+#include "base/runtime.h"
+
+namespace ormiva {
+
+void endProgram(int code) {
+  throw ProgramExit{code};
+}
+
+void runtimeError(Console& console, int code, std::string_view what) {
+  console.printLine("Runtime error " + std::to_string(code) + ": " + std::string(what));
+  endProgram(code);
+}
+
+void fileError(Runtime& runtime, std::string_view message) {
+  if (!runtime.options.silent) {
+    runtime.console.printLine(message);
+    runtime.console.readLine();
+  }
+  endProgram(1);
+}
+
+}  // namespace ormiva

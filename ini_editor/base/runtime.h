@@ -1,0 +1,30 @@
+#pragma once
+
+namespace ormiva {
+
+/// The switches of the command line; all false until the command line has been read.
+struct Options {
+  bool silent = false;         ///< /S: no banner, error messages, warnings or pauses
+  bool createMissing = false;  ///< /N: a missing INI file is created
+  bool verbose = false;        ///< /V: progress lines
+  bool batchMode = false;      ///< /C: the first file name is an ICM file
+};
+
+class Console;
+class Environment;
+class FileSystem;
+class GroupMembership;
+class InterpreterEnvironment;
+
+/// What one run of ormiva works with: the platform edges and the option flags. The flags are set
+/// only by the command line parser; everything else reads them.
+struct Runtime {
+  Console& console;
+  Environment& environment;
+  FileSystem& files;
+  GroupMembership& membership;             ///< answers IFMEMBER and IFNMEMBER
+  InterpreterEnvironment& shellVariables;  ///< the command interpreter's environment (S lines)
+  Options options;
+};
+
+}  // namespace ormiva

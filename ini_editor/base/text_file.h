@@ -1,0 +1,103 @@
+#pragma once
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/file_system.h"
+
+namespace ormiva {
+
+class Console;
+
+/// The longest INI line held in memory; a longer one ends the run instead of being cut.
+constexpr std::size_t kMaxIniLineLength = std::size_t{1} << 20;
+
+/// What happens to the part of a line beyond the reader's limit.
+enum class LongLines {
+  Cut,   ///< CMD and ICM lines: the first 255 characters are used, the rest is skipped
+  Keep,  ///< INI lines: kept whole up to kMaxIniLineLength, a run-time error beyond it
+};
+
+/// Reads a DOS text file line by line: a line ends at CR (an LF right after it is skipped) or at a
+/// lone LF, and Ctrl-Z ends the file. Read failures end the run as run-time errors.
+class LineReader {
+ public:
+  /// Reads `file`, called `name` in run-time errors, which are reported on `console`.
+  LineReader(ReadableFile& file, std::string name, Console& console, LongLines longLines);
+
+  /// Reads the next line, without its line end, into `line`; false at the end of the file.
+  bool readLine(std::string& line);
+  /// True when the first line read ended with a lone LF (a Unix text file).
+  bool firstLineEndedWithLoneLf() const { return firstLineLoneLf_; }
+  /// The file's name, as given.
+  const std::string& name() const { return name_; }
+
+ private:
+  /// readLine for a line that is not whole in the buffer, or that ends the file.
+  bool readLineInPieces(std::string& line);
+  /// Reads the next chunk of the file into the buffer; false at the end of the file.
+  bool fill();
+
+  ReadableFile& file_;
+  std::string name_;
+  Console& console_;
+  LongLines longLines_;
+  std::vector<char> buffer_;
+  std::size_t position_ = 0;
+  std::size_t end_ = 0;
+  bool atEnd_ = false;
+  bool skipLf_ = false;  // the previous line ended at a CR, whose LF may be in the next chunk
+  bool firstLine_ = true;
+  bool firstLineLoneLf_ = false;
+};
+
+/// Writes a text file through a buffer; every line gets the chosen line end (CR LF unless set).
+/// Write and close failures end the run as run-time errors.
+class LineWriter {
+ public:
+  /// Writes to `file`, called `name` in run-time errors, which are reported on `console`.
+  LineWriter(WritableFile& file, std::string name, Console& console);
+
+  /// The line ends a writer can write.
+  enum class LineEnd { CrLf, Lf };
+  /// Chooses the line end written by endLine and writeLine.
+  void setLineEnd(LineEnd lineEnd) { lineEnd_ = lineEnd == LineEnd::Lf ? "\n" : "\r\n"; }
+  /// Writes `text` without ending the line.
+  void write(std::string_view text) {
+    if (text.size() <= kWriteBufferSize - used_) {
+      std::memcpy(buffer_.get() + used_, text.data(), text.size());
+      used_ += text.size();
+    } else {
+      writeSlow(text);
+    }
+  }
+  /// Ends the current line.
+  void endLine() { write(lineEnd_); }
+  /// Writes `text` and a line end.
+  void writeLine(std::string_view text) {
+    write(text);
+    endLine();
+  }
+  /// Writes out what is buffered and closes the file.
+  void close();
+
+ private:
+  static constexpr std::size_t kWriteBufferSize = 64 * 1024;
+
+  /// write for a text that does not fit into what is left of the buffer.
+  void writeSlow(std::string_view text);
+  /// Writes out what is buffered.
+  void flush();
+
+  WritableFile& file_;
+  std::string name_;
+  Console& console_;
+  std::string_view lineEnd_ = "\r\n";
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
+};
+
+}  // namespace ormiva

@@ -1,0 +1,82 @@
+#include "base/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "base/program_exit.h"
+#include "testing/test_fakes.h"
+
+namespace ormiva {
+namespace {
+
+std::vector<std::string> readAll(const std::string& content, LongLines mode,
+                                 bool* loneLf = nullptr) {
+  testing::FakePlatform platform;
+  platform.files.files["f"] = content;
+  auto file = platform.files.openRead("f");
+  LineReader reader(*file, "f", platform.console, mode);
+  std::vector<std::string> lines;
+  std::string line;
+  while (reader.readLine(line))
+    lines.push_back(line);
+  if (loneLf)
+    *loneLf = reader.firstLineEndedWithLoneLf();
+  return lines;
+}
+
+TEST(LineReader, DosAndUnixLineEnds) {
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(readAll("a\r\nb\r\n", LongLines::Keep), (Lines{"a", "b"}));
+  EXPECT_EQ(readAll("a\nb", LongLines::Keep), (Lines{"a", "b"}));
+  EXPECT_EQ(readAll("a\r\rb\n\nc", LongLines::Keep), (Lines{"a", "", "b", "", "c"}));
+  EXPECT_EQ(readAll("a\r\nb\x1a"
+                    "c\r\n",
+                    LongLines::Keep),
+            (Lines{"a", "b"}));
+  EXPECT_EQ(readAll("", LongLines::Keep), Lines{});
+  EXPECT_EQ(readAll("\r\n", LongLines::Keep), Lines{""});
+}
+
+TEST(LineReader, ReportsLoneLfOfFirstLine) {
+  bool loneLf = false;
+  readAll("a\nb\r\n", LongLines::Keep, &loneLf);
+  EXPECT_TRUE(loneLf);
+  readAll("a\r\nb\n", LongLines::Keep, &loneLf);
+  EXPECT_FALSE(loneLf);
+}
+
+TEST(LineReader, CutsOrKeepsLongLines) {
+  std::string longLine(300, 'x');
+  EXPECT_EQ(readAll(longLine + "\r\ny", LongLines::Cut),
+            (std::vector<std::string>{std::string(255, 'x'), "y"}));
+  EXPECT_EQ(readAll(longLine + "\r\ny", LongLines::Keep),
+            (std::vector<std::string>{longLine, "y"}));
+  // A CR LF split across two buffer fills still counts as one line end.
+  std::string big(64 * 1024 - 1, 'a');
+  EXPECT_EQ(readAll(big + "\r\nz", LongLines::Keep), (std::vector<std::string>{big, "z"}));
+}
+
+TEST(LineReader, RefusesIniLineOverOneMebibyte) {
+  try {
+    readAll(std::string(kMaxIniLineLength + 1, 'x'), LongLines::Keep);
+    FAIL() << "no run-time error";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.code, kLineTooLong);
+  }
+}
+
+TEST(LineWriter, WritesChosenLineEnds) {
+  testing::FakePlatform platform;
+  auto file = platform.files.create("out");
+  LineWriter writer(*file, "out", platform.console);
+  writer.writeLine("a");
+  writer.setLineEnd(LineWriter::LineEnd::Lf);
+  writer.write("b");
+  writer.endLine();
+  writer.close();
+  EXPECT_EQ(platform.files.files["out"], "a\r\nb\n");
+}
+
+}  // namespace
+}  // namespace ormiva

@@ -1,0 +1,57 @@
+# Checks every `#include "folder/..."` line under ini_editor/ against the directions of the layers:
+#
+#   base  <-  rewrite  <-  conditions  <-  front_end  <-  host
+#
+# A folder includes itself and the folders to its left. testing/ includes base, rewrite and
+# conditions. A test (*_test.cpp) may also include testing/ and host/ (tests link both).
+# Run as: cmake -DROOT=<ini_editor folder> -P check_includes.cmake
+if(NOT ROOT)
+  get_filename_component(ROOT ${CMAKE_CURRENT_LIST_DIR} ABSOLUTE)
+endif()
+
+set(allowed_base base)
+set(allowed_rewrite base rewrite)
+set(allowed_conditions base rewrite conditions)
+set(allowed_front_end base rewrite conditions front_end)
+set(allowed_host base rewrite conditions front_end host)
+set(allowed_testing base rewrite conditions testing)
+set(folders base rewrite conditions front_end host testing)
+
+set(violations "")
+set(checked 0)
+foreach(folder IN LISTS folders)
+  file(GLOB sources ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
+  foreach(source IN LISTS sources)
+    get_filename_component(file ${source} NAME)
+    set(allowed ${allowed_${folder}})
+    if(file MATCHES "_test\\.cpp$")
+      list(APPEND allowed testing host)
+    endif()
+    file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]*/")
+    foreach(line IN LISTS lines)
+      math(EXPR checked "${checked} + 1")
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"/]*)/.*$" "\\1" target "${line}")
+      list(FIND allowed "${target}" found)
+      if(found EQUAL -1)
+        string(APPEND violations "\n  ${folder}/${file}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+# A folder that is not a layer would escape the check.
+file(GLOB entries LIST_DIRECTORIES true ${ROOT}/*)
+foreach(entry IN LISTS entries)
+  get_filename_component(name ${entry} NAME)
+  if(IS_DIRECTORY ${entry} AND NOT name STREQUAL "testdata")
+    list(FIND folders ${name} found)
+    if(found EQUAL -1)
+      string(APPEND violations "\n  ${name}/: a folder that is no layer of check_includes.cmake")
+    endif()
+  endif()
+endforeach()
+
+if(violations)
+  message(FATAL_ERROR "includes against the direction of the layers:${violations}")
+endif()
+message(STATUS "${checked} folder includes follow the directions of the layers")

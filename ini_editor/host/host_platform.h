@@ -1,0 +1,49 @@
+#pragma once
+// The real implementations of the platform interfaces for this host (POSIX), and the stand-ins
+// it offers for the DOS command interpreter's environment and for NetWare. Only main and the
+// tests use this header; a Windows host will have one of its own.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/console.h"
+#include "base/environment.h"
+#include "base/file_system.h"
+#include "base/group_membership.h"
+#include "base/interpreter_environment.h"
+
+namespace ormiva {
+
+/// The process's standard output and standard input.
+class StandardConsole : public Console {
+ public:
+  void write(std::string_view text) override;
+  void readLine() override;
+  void flush() override;
+};
+
+/// The environment this process was started with.
+class ProcessEnvironment : public Environment {
+ public:
+  std::string lookup(std::string_view name) override;
+};
+
+/// The host's files, through POSIX calls.
+class PosixFileSystem : public FileSystem {
+ public:
+  std::unique_ptr<ReadableFile> openRead(const std::string& name) override;
+  std::unique_ptr<WritableFile> create(const std::string& name) override;
+  bool canOpenReadWrite(const std::string& name) override;
+  bool remove(const std::string& name) override;
+  bool renameNoReplace(const std::string& from, const std::string& to) override;
+};
+
+/// The membership answer of this host: the stand-in named by ORMIVA_NETWARE, its description
+/// read through `files` when the run starts, or no requester.
+std::unique_ptr<GroupMembership> makeHostGroupMembership(Environment& environment,
+                                                         FileSystem& files);
+
+/// The interpreter environment of this host: the stand-in named by ORMIVA_SHELL_ENV, or none.
+std::unique_ptr<InterpreterEnvironment> makeHostInterpreterEnvironment(Environment& environment);
+
+}  // namespace ormiva

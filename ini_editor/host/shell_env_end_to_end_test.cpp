@@ -1,0 +1,131 @@
+// Runs the real ormiva on an INI file with S lines and checks the environment file it leaves.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "front_end/help.h"
+#include "testing/host_files.h"
+
+namespace ormiva {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kNotSet = "Environment NOT set !!!\n";
+
+std::string quoted(const std::string& text) {
+  std::string result = "'";
+  for (char c : text)
+    result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return result + "'";
+}
+
+/// A temporary directory holding NET.INI and S.CMD, in which ormiva runs.
+class ShellEnvRun : public ::testing::Test {
+ protected:
+  /// Runs `ormiva NET.INI S.CMD` with ORMIVA_SHELL_ENV naming `envFile` in the directory (unset
+  /// when null) and the given block size (unset when empty); gives the exit code, fills `stdout_`
+  /// with standard output and standard error.
+  int run(const char* envFile, const std::string& size = "") {
+    std::vector<std::string> environment;
+    if (envFile)
+      environment.push_back("ORMIVA_SHELL_ENV=" + (dir_ / envFile).string());
+    if (!size.empty())
+      environment.push_back("ORMIVA_SHELL_ENV_SIZE=" + size);
+    testing::ProcessResult result =
+        testing::runProcess(ORMIVA_BINARY, {"NET.INI", "S.CMD"}, environment, "", dir_.path());
+    stdout_ = result.out + result.err;
+    return result.exitCode;
+  }
+
+  testing::TemporaryDirectory dir_;
+  std::string stdout_;
+};
+
+TEST_F(ShellEnvRun, SetLinesChangeTheEnvironmentFile) {
+  struct Case {
+    const char* what;
+    std::string ini;
+    std::string cmd;
+    std::optional<std::string> envBefore;  // none: no file
+    std::optional<std::string> envAfter;
+  };
+  const Case cases[] = {
+      {"sets", "[Net]\r\nUser=joe\r\n", "S[Net]User=USR\r\n", std::nullopt, "USR=joe\n"},
+      {"replaces, keeping the others", "[Net]\r\nUser=joe\r\n", "S[Net]User=usr\r\n",
+       "PATH=/bin\nUSR=old\nTERM=vt100\n", "PATH=/bin\nTERM=vt100\nUSR=joe\n"},
+      {"an empty value removes", "[Net]\r\nUser=\r\n", "S[Net]User=USR\r\n", "USR=old\nX=1\n",
+       "X=1\n"},
+      {"a key on two lines leaves the last value", "[Net]\r\nUser=ann\r\nUser=joe\r\n",
+       "S[Net]User=USR\r\n", std::nullopt, "USR=joe\n"},
+      {"a key not in the file changes nothing", "[Net]\r\nOther=1\r\n", "S[Net]User=USR\r\n",
+       "USR=old\n", "USR=old\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(dir_ / "env");
+    fs::remove(dir_ / "NET.bak");
+    testing::writeFile(dir_ / "NET.INI", c.ini);
+    testing::writeFile(dir_ / "S.CMD", c.cmd);
+    if (c.envBefore)
+      testing::writeFile(dir_ / "env", *c.envBefore);
+    EXPECT_EQ(run("env"), 0);
+    EXPECT_EQ(stdout_, bannerLine() + "\n");
+    EXPECT_EQ(
+        fs::exists(dir_ / "env") ? std::optional(testing::readFile(dir_ / "env")) : std::nullopt,
+        c.envAfter);
+    EXPECT_EQ(testing::readFile(dir_ / "NET.INI"), c.ini);
+    EXPECT_EQ(testing::readFile(dir_ / "NET.bak"), c.ini);
+  }
+}
+
+TEST_F(ShellEnvRun, FailedSetPrintsTheMessageAndStillRewritesTheIni) {
+  const std::string ini = "[Net]\r\nUser=joe\r\nUser=ann\r\n";
+  testing::writeFile(dir_ / "S.CMD", "S[Net]User=USR\r\n");
+
+  // No interpreter environment: every matched line says so.
+  testing::writeFile(dir_ / "NET.INI", ini);
+  EXPECT_EQ(run(nullptr), 0);
+  EXPECT_EQ(stdout_, bannerLine() + "\n" + kNotSet + kNotSet);
+  EXPECT_EQ(testing::readFile(dir_ / "NET.INI"), ini);
+  EXPECT_EQ(testing::readFile(dir_ / "NET.bak"), ini);
+
+  // A 16-byte block holds "A=1234567" but not "USR=joe" besides it: the file stays byte for byte.
+  fs::remove(dir_ / "NET.bak");
+  testing::writeFile(dir_ / "NET.INI", ini);
+  testing::writeFile(dir_ / "env", "A=1234567\r\n");
+  EXPECT_EQ(run("env", "16"), 0);
+  EXPECT_EQ(stdout_, bannerLine() + "\n" + kNotSet + kNotSet);
+  EXPECT_EQ(testing::readFile(dir_ / "env"), "A=1234567\r\n");
+  EXPECT_EQ(testing::readFile(dir_ / "NET.bak"), ini);
+}
+
+TEST_F(ShellEnvRun, AScriptLoadsTheValuesItSet) {
+  testing::writeFile(dir_ / "NET.INI", "[Net]\r\nUser=joe smith\r\nHome=/home/joe\r\n");
+  testing::writeFile(dir_ / "S.CMD", "S[Net]User=USR\r\nS[Net]Home=user-home\r\n");
+  // A line that is no shell name must not stop the script.
+  testing::writeFile(
+      dir_ / "script.sh",
+      "ormiva() { " + quoted(ORMIVA_BINARY) +
+          " \"$@\"; }\n"
+          "export ORMIVA_SHELL_ENV=\"$(mktemp)\"\n"
+          "ormiva /s NET.INI S.CMD\n"
+          "while IFS= read -r line || [ -n \"$line\" ]; do\n"
+          "  case ${line%%=*} in ''|[0-9]*|*[!A-Za-z0-9_]*) ;; *) export \"$line\" ;; esac\n"
+          "done < \"$ORMIVA_SHELL_ENV\"\n"
+          "rm -f \"$ORMIVA_SHELL_ENV\"\n"
+          "printf '%s|end\\n' \"$USR\"\n");
+  const char* path = std::getenv("PATH");
+  testing::ProcessResult result =
+      testing::runProcess("/bin/sh", {"script.sh"},
+                          {"PATH=" + std::string(path ? path : "/usr/bin:/bin")}, "", dir_.path());
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out + result.err, "joe smith|end\n");
+}
+
+}  // namespace
+}  // namespace ormiva

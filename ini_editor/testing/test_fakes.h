@@ -1,0 +1,149 @@
+#pragma once
+// Stand-ins for the platform edges, for tests only.
+#include <cerrno>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/console.h"
+#include "base/environment.h"
+#include "base/file_system.h"
+#include "base/group_membership.h"
+#include "base/interpreter_environment.h"
+#include "base/runtime.h"
+
+namespace ormiva::testing {
+
+/// Captures everything written; counts the pauses.
+class FakeConsole : public Console {
+ public:
+  void write(std::string_view text) override { output += text; }
+  void readLine() override { ++pauses; }
+  void flush() override {}
+  std::string output;
+  int pauses = 0;
+};
+
+/// Variables set by the test, looked up as stored.
+class FakeEnvironment : public Environment {
+ public:
+  std::string lookup(std::string_view name) override {
+    auto found = variables.find(std::string(name));
+    return found == variables.end() ? std::string() : found->second;
+  }
+  std::map<std::string, std::string> variables;
+};
+
+/// Files held in memory; `readOnly` names count as not openable for writing.
+class MemoryFileSystem : public FileSystem {
+ public:
+  std::unique_ptr<ReadableFile> openRead(const std::string& name) override {
+    auto found = files.find(name);
+    if (found == files.end()) {
+      errno = ENOENT;
+      return nullptr;
+    }
+    return std::make_unique<Reader>(found->second);
+  }
+  std::unique_ptr<WritableFile> create(const std::string& name) override {
+    if (readOnly.count(name)) {
+      errno = EACCES;
+      return nullptr;
+    }
+    files[name].clear();
+    return std::make_unique<Writer>(files[name]);
+  }
+  bool canOpenReadWrite(const std::string& name) override {
+    return files.count(name) && !readOnly.count(name);
+  }
+  bool remove(const std::string& name) override {
+    if (!files.erase(name)) {
+      errno = ENOENT;
+      return false;
+    }
+    return true;
+  }
+  bool renameNoReplace(const std::string& from, const std::string& to) override {
+    if (!files.count(from) || files.count(to)) {
+      errno = files.count(to) ? EEXIST : ENOENT;
+      return false;
+    }
+    files[to] = files[from];
+    files.erase(from);
+    return true;
+  }
+
+  std::map<std::string, std::string> files;
+  std::map<std::string, bool> readOnly;
+
+ private:
+  class Reader : public ReadableFile {
+   public:
+    explicit Reader(std::string content) : content_(std::move(content)) {}
+    long read(char* buffer, std::size_t size) override {
+      std::size_t count = std::min(size, content_.size() - position_);
+      content_.copy(buffer, count, position_);
+      position_ += count;
+      return static_cast<long>(count);
+    }
+    bool close() override { return true; }
+
+   private:
+    std::string content_;
+    std::size_t position_ = 0;
+  };
+  class Writer : public WritableFile {
+   public:
+    explicit Writer(std::string& target) : target_(target) {}
+    bool write(const char* data, std::size_t size) override {
+      target_.append(data, size);
+      return true;
+    }
+    bool close() override { return true; }
+
+   private:
+    std::string& target_;
+  };
+};
+
+/// Membership answered from a fixed set of groups.
+class FakeMembership : public GroupMembership {
+ public:
+  void checkNetwareAvailable(Console&) override {}
+  bool isGroupMember(const ShortText& group, Console&, const Options&) override {
+    ++queries;
+    return groups.count(group.str()) > 0;
+  }
+  std::map<std::string, bool> groups;
+  int queries = 0;
+};
+
+/// An interpreter environment held in a map; `full` makes every change fail.
+class FakeInterpreterEnvironment : public InterpreterEnvironment {
+ public:
+  bool setVariable(const ShortText& name, const ShortText& value) override {
+    if (full)
+      return false;
+    if (value.empty()) {
+      variables.erase(name.str());
+    } else {
+      variables[name.str()] = value.str();
+    }
+    return true;
+  }
+  std::map<std::string, std::string> variables;
+  bool full = false;
+};
+
+/// A Runtime over fresh fakes; set `runtime.options` as the test needs.
+struct FakePlatform {
+  FakeConsole console;
+  FakeEnvironment environment;
+  MemoryFileSystem files;
+  FakeMembership membership;
+  FakeInterpreterEnvironment shellVariables;
+  Runtime runtime{console, environment, files, membership, shellVariables, {}};
+};
+
+}  // namespace ormiva::testing
