@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e_support.h"
+#include "test_process.h"
 
 namespace tavlin::test {
 namespace {

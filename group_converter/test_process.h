@@ -1,5 +1,5 @@
 #pragma once
-// Helpers for tests that run the real tavlin executable in a scratch folder.
+// Test helper: runs the real tavlin executable in a scratch folder and looks at its files.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
