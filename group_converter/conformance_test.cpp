@@ -438,11 +438,12 @@ TEST(ConformanceDecompile, HighOffsetsLongTextsAndUnreadableRecords) {
   const Decompiled d = decompile(dir, g.bytes(), {"/d", "main.grp", "main.gri"});
   EXPECT_EQ(d.run.output, kBanner + "Can't read PRG Item Nr. 1\nCan't read PRG Item Nr. 2\n");
   EXPECT_EQ(d.run.exitCode, 0);
-  EXPECT_EQ(d.gri, griFile("main.grp",
-                           {"Display=SW_???????", "UpperLeftX=0", "UpperLeftY=0", "LowerRightX=0",
-                            "LowerRightY=0", "PosX=21", "PosY=14", "PRGName=Big", "",
-                            "[" + std::string(254, 'T') + "]", "Command=ab", "", "IconFile=BIG.ICO",
-                            "IconPosX=1", "IconPosY=2", "IconNr=3", "Path=C:\\BIG"}));
+  EXPECT_EQ(d.gri,
+            griFile("main.grp",
+                    {"Display=SW_???????", "UpperLeftX=0", "UpperLeftY=0", "LowerRightX=0",
+                     "LowerRightY=0", "PosX=21", "PosY=14", "PRGName=Big", "",
+                     concat({"[", std::string(254, 'T'), "]"}), "Command=ab", "",
+                     "IconFile=BIG.ICO", "IconPosX=1", "IconPosY=2", "IconNr=3", "Path=C:\\BIG"}));
 }
 
 // Files cut short: slots that are not in the file count as empty, a group title past the end is
@@ -1064,10 +1065,10 @@ TEST(ConformanceCreate, KeyLinesBeforeTheFirstSectionAreIgnored) {
 std::string bigItems(int count, std::size_t length) {
   std::vector<std::string> lines = {"[Group Info]"};
   for (int i = 0; i < count; ++i) {
-    lines.push_back("[" + std::string(length - 2, 'T') + "]");
-    lines.push_back("Command=" + std::string(length - 8, 'c'));
-    lines.push_back("IconFile=" + std::string(length - 9, 'i'));
-    lines.push_back("Path=" + std::string(length - 5, 'p'));
+    lines.push_back(concat({"[", std::string(length - 2, 'T'), "]"}));
+    lines.push_back(concat({"Command=", std::string(length - 8, 'c')}));
+    lines.push_back(concat({"IconFile=", std::string(length - 9, 'i')}));
+    lines.push_back(concat({"Path=", std::string(length - 5, 'p')}));
   }
   return crlf(lines);
 }
@@ -1114,9 +1115,10 @@ TEST(ConformanceCreate, GroupOfExactly65535Bytes) {
   // 63 items of 1026 bytes each (record, three texts, path tag), the start and end tags, the
   // header, 64 slots and the empty title leave 717 bytes for a last item without a path.
   for (const std::size_t iconFile : {std::size_t{192}, std::size_t{193}}) {
-    const std::string gri = bigItems(63, 254) + crlf({"[" + std::string(252, 'T') + "]",
-                                                      "Command=" + std::string(246, 'c'),
-                                                      "IconFile=" + std::string(iconFile, 'i')});
+    const std::string gri =
+        bigItems(63, 254) + crlf({concat({"[", std::string(252, 'T'), "]"}),
+                                  concat({"Command=", std::string(246, 'c')}),
+                                  concat({"IconFile=", std::string(iconFile, 'i')})});
     ScratchDir dir;
     writeBytes(dir / "main.grp", "old group");
     const Created c = create(dir, gri);
