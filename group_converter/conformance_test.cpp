@@ -217,6 +217,7 @@ TEST(ConformanceCommandLine, ArgumentPositionsChooseBannerUsageAndDirection) {
       {{"/x", "/s", "a", "b", "c"}, u, 3, Effect::None},
       {{"/cx", "main.grp", "main.gri"}, b + u, 3, Effect::None},
       {{"-c", "main.grp", "main.gri"}, b + u, 3, Effect::None},
+      {{"-d", "main.grp", "main.gri"}, b + u, 3, Effect::None},
       {{"/d", "main.grp", "main.gri", "a", "b", "c"}, b + u, 3, Effect::None},
   };
   const std::string grp = oneItemGroup().bytes();
