@@ -13,109 +13,14 @@
 #include <string_view>
 #include <vector>
 
-#include "e2e_support.h"
+#include "test_group_image.h"
+#include "test_process.h"
 
 namespace tavlin::test {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-
-/// Bytes placed at explicit offsets; the image grows with zero bytes to hold what is placed.
-class Image {
- public:
-  /// Puts the little-endian word `value` at `at`.
-  Image& word(std::size_t at, std::uint16_t value) {
-    fit(at + 2);
-    bytes_[at] = static_cast<char>(value & 0xFF);
-    bytes_[at + 1] = static_cast<char>(value >> 8);
-    return *this;
-  }
-  /// Puts `bytes` at `at` as they are.
-  Image& raw(std::size_t at, std::string_view bytes) {
-    fit(at + bytes.size());
-    std::copy(bytes.begin(), bytes.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at));
-    return *this;
-  }
-  /// Puts `text` and its zero byte at `at`.
-  Image& text(std::size_t at, std::string_view text) {
-    return raw(at, text).raw(at + text.size(), "\0"s);
-  }
-  /// Puts a 6-byte tag head at `at`.
-  Image& tag(std::size_t at, std::uint16_t id, std::uint16_t item, std::uint16_t size) {
-    return word(at, id).word(at + 2, item).word(at + 4, size);
-  }
-  /// Makes the image at least `size` bytes long.
-  Image& fit(std::size_t size) {
-    if (bytes_.size() < size) {
-      bytes_.resize(size, '\0');
-    }
-    return *this;
-  }
-  /// The image as laid out so far.
-  const std::string& bytes() const { return bytes_; }
-
- private:
-  std::string bytes_;
-};
-
-/// Bytes appended one field after the other, for the expected output of creating.
-class Stream {
- public:
-  /// Appends the little-endian word `value`.
-  Stream& word(std::uint16_t value) {
-    bytes_ += static_cast<char>(value & 0xFF);
-    bytes_ += static_cast<char>(value >> 8);
-    return *this;
-  }
-  /// Appends `text` and its zero byte.
-  Stream& text(std::string_view text) {
-    bytes_ += text;
-    bytes_ += '\0';
-    return *this;
-  }
-  /// Appends `count` zero bytes.
-  Stream& zeros(std::size_t count) {
-    bytes_.append(count, '\0');
-    return *this;
-  }
-  /// Appends `bytes` as they are.
-  Stream& raw(std::string_view bytes) {
-    bytes_ += bytes;
-    return *this;
-  }
-  /// Appends a 24-byte item record without icon image data.
-  Stream& record(std::uint16_t x, std::uint16_t y, std::uint16_t index, std::uint16_t title,
-                 std::uint16_t command, std::uint16_t iconFile) {
-    return word(x).word(y).word(index).zeros(12).word(title).word(command).word(iconFile);
-  }
-  /// Appends a 6-byte tag head.
-  Stream& tag(std::uint16_t id, std::uint16_t item, std::uint16_t size) {
-    return word(id).word(item).word(size);
-  }
-  /// The bytes as appended, checksum field untouched.
-  const std::string& bytes() const { return bytes_; }
-  /// Number of bytes so far, which is the offset of the next field.
-  std::size_t size() const { return bytes_.size(); }
-  /// The bytes with the checksum stored: the covered words then add up to 0.
-  std::string sealed() const {
-    std::string image = bytes_;
-    std::uint16_t sum = 0;
-    for (std::size_t at = 0; at + 1 < image.size(); at += 2) {
-      if (at != 4) {
-        sum = static_cast<std::uint16_t>(sum + static_cast<unsigned char>(image[at]) +
-                                         (static_cast<unsigned char>(image[at + 1]) << 8));
-      }
-    }
-    const auto checksum = static_cast<std::uint16_t>(0x10000 - sum);
-    image[4] = static_cast<char>(checksum & 0xFF);
-    image[5] = static_cast<char>(checksum >> 8);
-    return image;
-  }
-
- private:
-  std::string bytes_;
-};
 
 /// Header fields of a created group, with the values creating starts from.
 struct Header {
@@ -132,11 +37,12 @@ struct Header {
 };
 
 /// A stream that begins with the 34 header bytes of a created group, checksum still 0.
-Stream createdHeader(const Header& h) {
-  Stream s;
-  s.raw("PMCC").word(0).word(h.groupSize).word(h.show);
-  s.word(h.left).word(h.top).word(h.right).word(h.bottom).word(h.minX).word(h.minY);
-  s.word(h.nameOffset).zeros(8).word(h.itemCount);
+GroupImage createdHeader(const Header& h) {
+  GroupImage s;
+  s.addRaw("PMCC").addWord(0).addWord(h.groupSize).addWord(h.show);
+  s.addWord(h.left).addWord(h.top).addWord(h.right).addWord(h.bottom).addWord(h.minX).addWord(
+      h.minY);
+  s.addWord(h.nameOffset).addZeros(8).addWord(h.itemCount);
   return s;
 }
 
@@ -251,8 +157,8 @@ std::vector<std::string> filesIn(const ScratchDir& dir) {
 }
 
 /// One item "A" with command "a.exe" and no icon file in group "G"; tag area from offset 71.
-Image oneItemGroup() {
-  Image g;
+GroupImage oneItemGroup() {
+  GroupImage g;
   g.raw(0, "PMCC").word(6, 71).word(8, 1).word(18, 21).word(20, 14).word(22, 68).word(32, 1);
   g.word(34, 36);
   g.word(36, 0).word(38, 0).word(40, 0).word(54, 60).word(56, 62).word(58, 0);
@@ -311,6 +217,7 @@ TEST(ConformanceCommandLine, ArgumentPositionsChooseBannerUsageAndDirection) {
       {{"/x", "/s", "a", "b", "c"}, u, 3, Effect::None},
       {{"/cx", "main.grp", "main.gri"}, b + u, 3, Effect::None},
       {{"-c", "main.grp", "main.gri"}, b + u, 3, Effect::None},
+      {{"-d", "main.grp", "main.gri"}, b + u, 3, Effect::None},
       {{"/d", "main.grp", "main.gri", "a", "b", "c"}, b + u, 3, Effect::None},
   };
   const std::string grp = oneItemGroup().bytes();
@@ -369,8 +276,8 @@ TEST(ConformanceCommandLine, SectionSwitchWithoutGriNameConvertsNothing) {
 
 /// Five slots with two empty ones, parts out of file order, a shared title text, tags of every
 /// kind mixed with unknown ones, tags for an empty and a missing slot, and tags after the end tag.
-Image scatteredGroup() {
-  Image g;
+GroupImage scatteredGroup() {
+  GroupImage g;
   g.raw(0, "PMCC").word(4, 0xBEEF);  // a wrong checksum: not verified
   g.word(6, 292).word(8, 0x0107);    // high byte of the show command not looked at
   g.word(10, 0xFFFB).word(12, 10).word(14, 400).word(16, 300).word(18, 0x8000).word(20, 14);
@@ -500,7 +407,7 @@ TEST(ConformanceDecompile, ShowCommandNamesComeFromTheLowByte) {
       {0xFF09, "SW_RESTORE"},   {0x0100, "SW_HIDE"},
   };
   for (const Case& c : cases) {
-    Image g;
+    GroupImage g;
     g.raw(0, "PMCC").word(6, 38).word(8, c.show).word(22, 36).word(32, 1).text(36, "").fit(38);
     ScratchDir dir;
     const Decompiled d = decompile(dir, g.bytes(), {"/d", "main.grp", "main.gri"});
@@ -516,7 +423,7 @@ TEST(ConformanceDecompile, ShowCommandNamesComeFromTheLowByte) {
 // text and goes out as CR LF, like every line end of the file), records that lie past the end of
 // the file and a tag whose size would wrap the walk back on itself.
 TEST(ConformanceDecompile, HighOffsetsLongTextsAndUnreadableRecords) {
-  Image g;
+  GroupImage g;
   g.raw(0, "PMCC").word(6, 39000).word(8, 12).word(18, 21).word(20, 14).word(22, 38000);
   g.word(32, 3).word(34, 40000).word(36, 65000).word(38, 40014);
   g.text(36864, std::string(300, 'T')).text(37200, "ab\ncd").text(37300, "BIG.ICO");
@@ -532,11 +439,12 @@ TEST(ConformanceDecompile, HighOffsetsLongTextsAndUnreadableRecords) {
   const Decompiled d = decompile(dir, g.bytes(), {"/d", "main.grp", "main.gri"});
   EXPECT_EQ(d.run.output, kBanner + "Can't read PRG Item Nr. 1\nCan't read PRG Item Nr. 2\n");
   EXPECT_EQ(d.run.exitCode, 0);
-  EXPECT_EQ(d.gri, griFile("main.grp",
-                           {"Display=SW_???????", "UpperLeftX=0", "UpperLeftY=0", "LowerRightX=0",
-                            "LowerRightY=0", "PosX=21", "PosY=14", "PRGName=Big", "",
-                            "[" + std::string(254, 'T') + "]", "Command=ab", "", "IconFile=BIG.ICO",
-                            "IconPosX=1", "IconPosY=2", "IconNr=3", "Path=C:\\BIG"}));
+  EXPECT_EQ(d.gri,
+            griFile("main.grp",
+                    {"Display=SW_???????", "UpperLeftX=0", "UpperLeftY=0", "LowerRightX=0",
+                     "LowerRightY=0", "PosX=21", "PosY=14", "PRGName=Big", "",
+                     concat({"[", std::string(254, 'T'), "]"}), "Command=ab", "",
+                     "IconFile=BIG.ICO", "IconPosX=1", "IconPosY=2", "IconNr=3", "Path=C:\\BIG"}));
 }
 
 // Files cut short: slots that are not in the file count as empty, a group title past the end is
@@ -544,14 +452,15 @@ TEST(ConformanceDecompile, HighOffsetsLongTextsAndUnreadableRecords) {
 TEST(ConformanceDecompile, FilesCutShort) {
   struct Case {
     const char* what;
-    Image grp;
+    GroupImage grp;
     const char* title;
   };
   const Case cases[] = {
       {"end inside the item table",
-       Image().raw(0, "PMCC").word(6, 34).word(8, 3).word(22, 500).word(32, 0xFFFF).fit(34), ""},
+       GroupImage().raw(0, "PMCC").word(6, 34).word(8, 3).word(22, 500).word(32, 0xFFFF).fit(34),
+       ""},
       {"title without its zero byte",
-       Image().raw(0, "PMCC").word(6, 34).word(8, 3).word(22, 34).word(32, 0).raw(34, "Tail"),
+       GroupImage().raw(0, "PMCC").word(6, 34).word(8, 3).word(22, 34).word(32, 0).raw(34, "Tail"),
        "Tail"},
   };
   for (const Case& c : cases) {
@@ -572,33 +481,41 @@ TEST(ConformanceDecompile, TagWalk) {
     std::string tags;  ///< bytes from `groupSize` on
     std::vector<std::string> lines;
   };
-  const std::string startTag = Stream().tag(0x8000, 0xFFFF, 10).raw("PMCC").bytes();
-  const std::string endTag = Stream().tag(0xFFFF, 0xFFFF, 0).bytes();
+  const std::string startTag = GroupImage().addTag(0x8000, 0xFFFF, 10).addRaw("PMCC").bytes();
+  const std::string endTag = GroupImage().addTag(0xFFFF, 0xFFFF, 0).bytes();
   const Case cases[] = {
       {"no tag area", "", {}},
       {"start tag skipped unread",
-       std::string(10, '\xFF') + Stream().tag(0x8101, 0, 11).text("C:\\P").bytes() + endTag,
+       std::string(10, '\xFF') + GroupImage().addTag(0x8101, 0, 11).addText("C:\\P").bytes() +
+           endTag,
        {"Path=C:\\P"}},
       {"unknown kind passed over by its size",
-       startTag + Stream().tag(0x4242, 0, 8).word(0x8103).tag(0x8102, 0, 8).word(7).bytes() +
+       startTag +
+           GroupImage()
+               .addTag(0x4242, 0, 8)
+               .addWord(0x8103)
+               .addTag(0x8102, 0, 8)
+               .addWord(7)
+               .bytes() +
            endTag,
        {"ShortCut=7"}},
       {"tag shorter than its head ends the walk",
-       startTag + Stream().tag(0x7777, 0, 4).tag(0x8103, 0, 6).bytes() + endTag,
+       startTag + GroupImage().addTag(0x7777, 0, 4).addTag(0x8103, 0, 6).bytes() + endTag,
        {}},
       {"run-minimized tag of size 0 counts, then ends the walk",
-       startTag + Stream().tag(0x8103, 0, 0).tag(0x8102, 0, 8).word(1).bytes() + endTag,
+       startTag + GroupImage().addTag(0x8103, 0, 0).addTag(0x8102, 0, 8).addWord(1).bytes() +
+           endTag,
        {"Minimized=1"}},
-      {"end tag ends the walk", startTag + endTag + Stream().tag(0x8103, 0, 6).bytes(), {}},
+      {"end tag ends the walk", startTag + endTag + GroupImage().addTag(0x8103, 0, 6).bytes(), {}},
       {"head cut by the end of the file",
-       startTag + Stream().tag(0x8103, 0, 6).bytes() + "\x01\x81\x00\x00"s,
+       startTag + GroupImage().addTag(0x8103, 0, 6).bytes() + "\x01\x81\x00\x00"s,
        {"Minimized=1"}},
       {"tags of other slots",
-       startTag + Stream().tag(0x8103, 1, 6).tag(0x8103, 0xFFFF, 6).bytes() + endTag,
+       startTag + GroupImage().addTag(0x8103, 1, 6).addTag(0x8103, 0xFFFF, 6).bytes() + endTag,
        {}},
   };
   for (const Case& c : cases) {
-    Image g = oneItemGroup();
+    GroupImage g = oneItemGroup();
     g.raw(71, c.tags);
     ScratchDir dir;
     const Decompiled d = decompile(dir, g.bytes(), {"/d", "main.grp", "main.gri"});
@@ -696,8 +613,8 @@ TEST(ConformanceCreate, EmptyGriFileGivesAnEmptyGroup) {
   const Created c = create(dir, "");
   EXPECT_EQ(c.run.output, kBanner + "10");
   EXPECT_EQ(c.run.exitCode, 0);
-  Stream e = createdHeader({.groupSize = 38});
-  e.word(0).text("").zeros(1);
+  GroupImage e = createdHeader({.groupSize = 38});
+  e.addWord(0).addText("").addZeros(1);
   EXPECT_EQ(c.grp, e.sealed());
 }
 
@@ -731,28 +648,32 @@ std::string toolsGri() {
 
 /// The group that toolsGri() describes, byte by byte.
 std::string toolsGroup() {
-  Stream e = createdHeader({.groupSize = 156,
-                            .show = 3,
-                            .left = 10,
-                            .top = 0xFFFF,
-                            .right = 240,
-                            .bottom = 93,
-                            .minX = 4464,
-                            .minY = 5,
-                            .nameOffset = 40,
-                            .itemCount = 3});
-  e.word(47).word(88).word(126).text("Tools").zeros(1);
+  GroupImage e = createdHeader({.groupSize = 156,
+                                .show = 3,
+                                .left = 10,
+                                .top = 0xFFFF,
+                                .right = 240,
+                                .bottom = 93,
+                                .minX = 4464,
+                                .minY = 5,
+                                .nameOffset = 40,
+                                .itemCount = 3});
+  e.addWord(47).addWord(88).addWord(126).addText("Tools").addZeros(1);
   EXPECT_EQ(e.size(), 47u);
-  e.record(16, 0xFFFE, 3, 71, 78, 87).text("Editor").text("EDIT.COM").text("");
+  e.addRecord(16, 0xFFFE, 3, 71, 78, 87).addText("Editor").addText("EDIT.COM").addText("");
   EXPECT_EQ(e.size(), 88u);
-  e.record(0, 0, 0, 112, 117, 0).text("Calc").text("CALC.EXE");
+  e.addRecord(0, 0, 0, 112, 117, 0).addText("Calc").addText("CALC.EXE");
   EXPECT_EQ(e.size(), 126u);
-  e.record(0, 0, 0, 150, 155, 0).text("Term").text("");
+  e.addRecord(0, 0, 0, 150, 155, 0).addText("Term").addText("");
   EXPECT_EQ(e.size(), 156u);
-  e.tag(0x8000, 0xFFFF, 10).raw("PMCC");
-  e.tag(0x8102, 0, 8).word(1601).tag(0x8103, 0, 6).tag(0x8101, 0, 13).text("C:\\DOS");
-  e.tag(0x8102, 2, 8).word(0xFFFF).tag(0x8101, 2, 7).text("");
-  e.tag(0xFFFF, 0xFFFF, 0);
+  e.addTag(0x8000, 0xFFFF, 10).addRaw("PMCC");
+  e.addTag(0x8102, 0, 8)
+      .addWord(1601)
+      .addTag(0x8103, 0, 6)
+      .addTag(0x8101, 0, 13)
+      .addText("C:\\DOS");
+  e.addTag(0x8102, 2, 8).addWord(0xFFFF).addTag(0x8101, 2, 7).addText("");
+  e.addTag(0xFFFF, 0xFFFF, 0);
   EXPECT_EQ(e.size(), 214u);
   return e.sealed();
 }
@@ -817,11 +738,11 @@ TEST(ConformanceCreate, SectionsNameCommandsOrTitles) {
     const Created c = create(dir, gri, true);
     EXPECT_EQ(c.run.output, kBanner + "Key <Command> found, but /s command in commandline\n10");
     EXPECT_EQ(c.run.exitCode, 0);
-    Stream e = createdHeader(
+    GroupImage e = createdHeader(
         {.groupSize = 114, .right = 100, .bottom = 50, .nameOffset = 38, .itemCount = 2});
-    e.word(41).word(80).text("S").zeros(1);
-    e.record(0, 0, 0, 65, 69, 0).text("App").text("C:\\APP.EXE");
-    e.record(0, 0, 0, 104, 105, 0).text("").text("C:\\C.EXE");  // no title: an empty one
+    e.addWord(41).addWord(80).addText("S").addZeros(1);
+    e.addRecord(0, 0, 0, 65, 69, 0).addText("App").addText("C:\\APP.EXE");
+    e.addRecord(0, 0, 0, 104, 105, 0).addText("").addText("C:\\C.EXE");  // no title: an empty one
     EXPECT_EQ(e.size(), 114u);
     EXPECT_EQ(c.grp, e.sealed());
   }
@@ -831,11 +752,11 @@ TEST(ConformanceCreate, SectionsNameCommandsOrTitles) {
     EXPECT_EQ(c.run.output,
               kBanner + "Key <IconTitle found>, but no /s command in commandline\n10");
     EXPECT_EQ(c.run.exitCode, 0);
-    Stream e = createdHeader(
+    GroupImage e = createdHeader(
         {.groupSize = 112, .right = 100, .bottom = 50, .nameOffset = 38, .itemCount = 2});
-    e.word(41).word(70).text("S").zeros(1);
-    e.record(0, 0, 0, 65, 69, 0).text("App").text("");  // no command: an empty one
-    e.record(0, 0, 0, 94, 103, 0).text("C:\\B.EXE").text("C:\\C.EXE");
+    e.addWord(41).addWord(70).addText("S").addZeros(1);
+    e.addRecord(0, 0, 0, 65, 69, 0).addText("App").addText("");  // no command: an empty one
+    e.addRecord(0, 0, 0, 94, 103, 0).addText("C:\\B.EXE").addText("C:\\C.EXE");
     EXPECT_EQ(e.size(), 112u);
     EXPECT_EQ(c.grp, e.sealed());
   }
@@ -880,12 +801,12 @@ TEST(ConformanceCreate, SectionNamesKeysAndWarnings) {
                               "Invalid key found in header <Command>\n"
                               "10");
   EXPECT_EQ(c.run.exitCode, 0);
-  Stream e = createdHeader(
+  GroupImage e = createdHeader(
       {.groupSize = 127, .right = 240, .bottom = 93, .minX = 9, .nameOffset = 40, .itemCount = 3});
-  e.word(45).word(74).word(101).text("a=b").zeros(1);
-  e.record(0, 0, 0, 69, 73, 0).text("Nam").text("");
-  e.record(0, 0, 0, 98, 100, 0).text("T").text("");
-  e.record(0, 0, 0, 125, 126, 0).text("").text("");
+  e.addWord(45).addWord(74).addWord(101).addText("a=b").addZeros(1);
+  e.addRecord(0, 0, 0, 69, 73, 0).addText("Nam").addText("");
+  e.addRecord(0, 0, 0, 98, 100, 0).addText("T").addText("");
+  e.addRecord(0, 0, 0, 125, 126, 0).addText("").addText("");
   EXPECT_EQ(e.size(), 127u);
   EXPECT_EQ(c.grp, e.sealed());
 }
@@ -913,8 +834,14 @@ TEST(ConformanceCreate, NumbersAreTakenModulo65536) {
 
 /// Group "" with one item "A" and no command; `tags` follow from groupSize 65 on.
 std::string singleItemGroup(const std::string& tags) {
-  Stream e = createdHeader({.groupSize = 65, .right = 80, .bottom = 93});
-  e.word(38).text("").zeros(1).record(0, 0, 0, 62, 64, 0).text("A").text("").raw(tags);
+  GroupImage e = createdHeader({.groupSize = 65, .right = 80, .bottom = 93});
+  e.addWord(38)
+      .addText("")
+      .addZeros(1)
+      .addRecord(0, 0, 0, 62, 64, 0)
+      .addText("A")
+      .addText("")
+      .addRaw(tags);
   return e.sealed();
 }
 
@@ -936,8 +863,12 @@ TEST(ConformanceCreate, OnlyMinimizedOneSetsTheFlag) {
       {{"Minimized=1", "Minimized=0"}, false},
       {{"Minimized=0", "Minimized=1"}, true},
   };
-  const std::string tagged =
-      Stream().tag(0x8000, 0xFFFF, 10).raw("PMCC").tag(0x8103, 0, 6).tag(0xFFFF, 0xFFFF, 0).bytes();
+  const std::string tagged = GroupImage()
+                                 .addTag(0x8000, 0xFFFF, 10)
+                                 .addRaw("PMCC")
+                                 .addTag(0x8103, 0, 6)
+                                 .addTag(0xFFFF, 0xFFFF, 0)
+                                 .bytes();
   for (const Case& c : cases) {
     std::vector<std::string> lines = {"[A]"};
     lines.insert(lines.end(), c.lines.begin(), c.lines.end());
@@ -998,11 +929,15 @@ TEST(ConformanceCreate, LongLinesAreReadIn254CharacterPieces) {
                                       "Command=" + c246 + "Path=C:\\X"}));
   EXPECT_EQ(c.run.output, kBanner + "Invalid key found in header <" + x46 + ">\n10");
   EXPECT_EQ(c.run.exitCode, 0);
-  Stream e = createdHeader({.groupSize = 557, .left = 7, .right = 80, .bottom = 93});
-  e.word(284).text(std::string(246, 'x')).zeros(1);
-  e.record(0, 0, 0, 308, 310, 0).text("I").text(c246);
+  GroupImage e = createdHeader({.groupSize = 557, .left = 7, .right = 80, .bottom = 93});
+  e.addWord(284).addText(std::string(246, 'x')).addZeros(1);
+  e.addRecord(0, 0, 0, 308, 310, 0).addText("I").addText(c246);
   EXPECT_EQ(e.size(), 557u);
-  e.tag(0x8000, 0xFFFF, 10).raw("PMCC").tag(0x8101, 0, 11).text("C:\\X").tag(0xFFFF, 0xFFFF, 0);
+  e.addTag(0x8000, 0xFFFF, 10)
+      .addRaw("PMCC")
+      .addTag(0x8101, 0, 11)
+      .addText("C:\\X")
+      .addTag(0xFFFF, 0xFFFF, 0);
   EXPECT_EQ(c.grp, e.sealed());
 }
 
@@ -1010,10 +945,14 @@ TEST(ConformanceCreate, LoneLineFeedsAndCtrlZ) {
   ScratchDir dir;
   const Created c = create(dir, "[Group Info]\nPRGName=Z\n[A]\r\nShortCut=5\n\x1a[B]\r\n");
   EXPECT_EQ(c.run.output, kBanner + "10");
-  Stream e = createdHeader({.groupSize = 66, .right = 80, .bottom = 93});
-  e.word(39).text("Z").zeros(1).record(0, 0, 0, 63, 65, 0).text("A").text("");
+  GroupImage e = createdHeader({.groupSize = 66, .right = 80, .bottom = 93});
+  e.addWord(39).addText("Z").addZeros(1).addRecord(0, 0, 0, 63, 65, 0).addText("A").addText("");
   EXPECT_EQ(e.size(), 66u);
-  e.tag(0x8000, 0xFFFF, 10).raw("PMCC").tag(0x8102, 0, 8).word(5).tag(0xFFFF, 0xFFFF, 0);
+  e.addTag(0x8000, 0xFFFF, 10)
+      .addRaw("PMCC")
+      .addTag(0x8102, 0, 8)
+      .addWord(5)
+      .addTag(0xFFFF, 0xFFFF, 0);
   EXPECT_EQ(c.grp, e.sealed());
 }
 
@@ -1021,8 +960,8 @@ TEST(ConformanceCreate, LastLineWithoutLineEnd) {
   ScratchDir dir;
   const Created c = create(dir, "[Group Info]\r\nPRGName=Z");
   EXPECT_EQ(c.run.output, kBanner + "10");
-  Stream e = createdHeader({.groupSize = 39});
-  e.word(0).text("Z").zeros(1);
+  GroupImage e = createdHeader({.groupSize = 39});
+  e.addWord(0).addText("Z").addZeros(1);
   EXPECT_EQ(c.grp, e.sealed());
 }
 
@@ -1117,8 +1056,8 @@ TEST(ConformanceCreate, KeyLinesBeforeTheFirstSectionAreIgnored) {
   EXPECT_EQ(c.run.output.substr(0, kBanner.size()), kBanner);
   EXPECT_NE(c.run.output, kBanner + "10");  // a warning is due
   EXPECT_EQ(c.run.output.substr(c.run.output.size() - 2), "10");
-  Stream e = createdHeader({.groupSize = 38, .minX = 1});
-  e.word(0).text("").zeros(1);
+  GroupImage e = createdHeader({.groupSize = 38, .minX = 1});
+  e.addWord(0).addText("").addZeros(1);
   EXPECT_EQ(c.grp, e.sealed());
 }
 
@@ -1127,10 +1066,10 @@ TEST(ConformanceCreate, KeyLinesBeforeTheFirstSectionAreIgnored) {
 std::string bigItems(int count, std::size_t length) {
   std::vector<std::string> lines = {"[Group Info]"};
   for (int i = 0; i < count; ++i) {
-    lines.push_back("[" + std::string(length - 2, 'T') + "]");
-    lines.push_back("Command=" + std::string(length - 8, 'c'));
-    lines.push_back("IconFile=" + std::string(length - 9, 'i'));
-    lines.push_back("Path=" + std::string(length - 5, 'p'));
+    lines.push_back(concat({"[", std::string(length - 2, 'T'), "]"}));
+    lines.push_back(concat({"Command=", std::string(length - 8, 'c')}));
+    lines.push_back(concat({"IconFile=", std::string(length - 9, 'i')}));
+    lines.push_back(concat({"Path=", std::string(length - 5, 'p')}));
   }
   return crlf(lines);
 }
@@ -1177,9 +1116,10 @@ TEST(ConformanceCreate, GroupOfExactly65535Bytes) {
   // 63 items of 1026 bytes each (record, three texts, path tag), the start and end tags, the
   // header, 64 slots and the empty title leave 717 bytes for a last item without a path.
   for (const std::size_t iconFile : {std::size_t{192}, std::size_t{193}}) {
-    const std::string gri = bigItems(63, 254) + crlf({"[" + std::string(252, 'T') + "]",
-                                                      "Command=" + std::string(246, 'c'),
-                                                      "IconFile=" + std::string(iconFile, 'i')});
+    const std::string gri =
+        bigItems(63, 254) + crlf({concat({"[", std::string(252, 'T'), "]"}),
+                                  concat({"Command=", std::string(246, 'c')}),
+                                  concat({"IconFile=", std::string(iconFile, 'i')})});
     ScratchDir dir;
     writeBytes(dir / "main.grp", "old group");
     const Created c = create(dir, gri);
@@ -1204,13 +1144,13 @@ TEST(ConformanceRoundTrip, HighBytesPassUnchanged) {
   const Created c =
       create(dir, crlf({"[Group Info]", "PRGName=Gr\x81ppe", "[\xe4\xff]", "Command=\xff.exe"}));
   EXPECT_EQ(c.run.output, kBanner + "10");
-  Stream e = createdHeader({.groupSize = 77, .right = 80, .bottom = 93});
-  e.word(44)
-      .text("Gr\x81ppe")
-      .zeros(1)
-      .record(0, 0, 0, 68, 71, 0)
-      .text("\xe4\xff")
-      .text("\xff.exe");
+  GroupImage e = createdHeader({.groupSize = 77, .right = 80, .bottom = 93});
+  e.addWord(44)
+      .addText("Gr\x81ppe")
+      .addZeros(1)
+      .addRecord(0, 0, 0, 68, 71, 0)
+      .addText("\xe4\xff")
+      .addText("\xff.exe");
   EXPECT_EQ(e.size(), 77u);
   EXPECT_EQ(c.grp, e.sealed());
   const Decompiled d = decompile(dir, c.grp, {"/d", "main.grp", "main.gri"});

@@ -1,17 +1,22 @@
 #include "gri_reader.h"
 
+#include <algorithm>
+#include <charconv>
 #include <new>
 #include <string>
 
-#include "ascii_text.h"
-#include "gri_pieces.h"
 #include "group_format.h"
 #include "program_exit.h"
-#include "show_command.h"
 
 namespace tavlin {
 
 namespace {
+
+constexpr int kCtrlZ = 0x1A;
+
+char asciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 /// A key line split at its first "=".
 struct KeyLine {
@@ -173,22 +178,71 @@ class GriReader {
 
 }  // namespace
 
+bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, {}, asciiUpper, asciiUpper);
+}
+
+std::optional<std::uint16_t> showCommandNumber(std::string_view name) {
+  const auto found = std::ranges::find_if(
+      kShowCommandNames, [name](std::string_view known) { return equalsIgnoreCase(name, known); });
+  if (found == kShowCommandNames.end()) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint16_t>(found - kShowCommandNames.begin());
+}
+
+bool GriPieces::next(std::string& piece) {
+  piece.clear();
+  if (ended_) {
+    return false;
+  }
+  std::streambuf* source = in_.rdbuf();
+  using Traits = std::streambuf::traits_type;
+  bool cut = false;  // a zero byte hides the rest of the piece
+  std::size_t length = 0;
+  while (length < kMaxTextLength) {
+    const Traits::int_type c = source->sbumpc();
+    if (Traits::eq_int_type(c, Traits::eof()) || c == kCtrlZ) {
+      ended_ = true;
+      return length > 0;
+    }
+    if (c == '\n') {
+      return true;
+    }
+    if (c == '\r' && source->sgetc() == '\n') {
+      source->sbumpc();
+      return true;
+    }
+    ++length;
+    if (c == 0) {
+      cut = true;
+    }
+    if (!cut) {
+      piece.push_back(Traits::to_char_type(c));
+    }
+  }
+  return true;
+}
+
 std::uint16_t griNumber(std::string_view value) {
-  std::size_t i = 0;
-  auto isWhite = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  while (i < value.size() && isWhite(value[i])) {
-    ++i;
+  const auto isWhite = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  value.remove_prefix(
+      static_cast<std::size_t>(std::ranges::find_if_not(value, isWhite) - value.begin()));
+  const bool negative = value.starts_with('-');
+  if (negative || value.starts_with('+')) {
+    value.remove_prefix(1);
   }
-  bool negative = false;
-  if (i < value.size() && (value[i] == '+' || value[i] == '-')) {
-    negative = value[i] == '-';
-    ++i;
+  std::string_view digits = value.substr(
+      0, static_cast<std::size_t>(std::ranges::find_if_not(value, isDigit) - value.begin()));
+  // 10^16 is a multiple of 65536, so only the last 16 digits count, and they fit 64 bits.
+  if (digits.size() > 16) {
+    digits.remove_prefix(digits.size() - 16);
   }
-  std::uint16_t number = 0;
-  for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
-    number = static_cast<std::uint16_t>(number * 10u + static_cast<unsigned>(value[i] - '0'));
-  }
-  return negative ? static_cast<std::uint16_t>(0u - number) : number;
+  std::uint64_t number = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), number);  // no digits: 0
+  const auto low = static_cast<std::uint16_t>(number);
+  return negative ? static_cast<std::uint16_t>(0u - low) : low;
 }
 
 GroupInfo readGroupInfo(std::istream& in, bool commandSections, std::ostream& console) {

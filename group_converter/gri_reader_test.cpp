@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "gri_pieces.h"
-
 namespace tavlin {
 namespace {
 
@@ -77,6 +75,7 @@ TEST(GriNumber, TakesSignAndDigitsModulo65536) {
                                {"", 0},
                                {"- 5", 0},
                                {"99999999999999999999", 0xFFFF},
+                               {"12345678901234567890123", 17611},
                                {"007", 7}}) {
     EXPECT_EQ(griNumber(value), number) << value;
   }

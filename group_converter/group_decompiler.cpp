@@ -1,18 +1,25 @@
 #include "group_decompiler.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <string_view>
 #include <vector>
 
-#include "clock_text.h"
 #include "group_format.h"
-#include "show_command.h"
-#include "tag_walk.h"
 #include "version.h"
 
 namespace tavlin {
 
 namespace {
+
+constexpr std::array<std::string_view, 7> kDays{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr std::array<std::string_view, 12> kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+std::string_view nameOf(std::span<const std::string_view> names, int index) {
+  return index >= 0 && static_cast<std::size_t>(index) < names.size() ? names[index] : "???";
+}
 
 /// Writes one GRI line. A line feed inside a stored text ends a line of its own, as a DOS
 /// text file would have it, so every line of the file ends with CR LF.
@@ -100,6 +107,22 @@ void writeItem(std::span<const std::uint8_t> image, const ItemRecord& record,
 }
 
 }  // namespace
+
+std::string asctimeText(const std::tm& time) {
+  const std::string_view day = nameOf(kDays, time.tm_wday);
+  const std::string_view month = nameOf(kMonths, time.tm_mon);
+  std::array<char, 64> text{};
+  std::snprintf(text.data(), text.size(), "%.3s %.3s%3d %.2d:%.2d:%.2d %lld", day.data(),
+                month.data(), time.tm_mday, time.tm_hour, time.tm_min, time.tm_sec,
+                static_cast<long long>(time.tm_year) + 1900);
+  return text.data();
+}
+
+std::string_view showCommandName(std::uint16_t showCommand) {
+  // Only the low byte says how the group window is shown.
+  const unsigned low = showCommand & 0xFFu;
+  return low < kShowCommandNames.size() ? kShowCommandNames[low] : "SW_???????";
+}
 
 HeaderCheck checkGroupHeader(std::span<const std::uint8_t> image) {
   if (image.size() < kGroupHeaderSize) {

@@ -1,11 +1,24 @@
 #pragma once
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace tavlin {
+
+/// Gives the local date and time for the "Decompiled at" line; a parameter so that tests can
+/// fix it.
+using Clock = std::function<std::tm()>;
+
+/// `time` in the C asctime form without its newline: "Tue Nov 22 10:05:09 1994".
+std::string asctimeText(const std::tm& time);
+
+/// Name written after "Display=" for the low byte of `showCommand`: "SW_HIDE" to "SW_RESTORE"
+/// for 0 to 9, "SW_???????" for any other low byte.
+std::string_view showCommandName(std::uint16_t showCommand);
 
 /// What the start of a file says about it being a group file.
 enum class HeaderCheck {

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "e2e_support.h"
 #include "group_format.h"
-#include "test_image.h"
+#include "test_group_image.h"
+#include "test_process.h"
 
 namespace tavlin {
 namespace {
 
-using test::TestImage;
+using test::GroupImage;
 
 std::tm fixedTime() {
   std::tm time{};
@@ -33,23 +33,23 @@ struct Decompiled {
   std::string console;
 };
 
-Decompiled decompile(const TestImage& image, bool commandSections = false) {
+Decompiled decompile(const GroupImage& image, bool commandSections = false) {
   std::ostringstream gri;
   std::ostringstream console;
-  decompileImage(image.bytes(), {"DEMO.GRP", commandSections, fixedTime()}, gri, console);
+  decompileImage(image.image(), {"DEMO.GRP", commandSections, fixedTime()}, gri, console);
   return {gri.str(), console.str()};
 }
 
 /// Lines after the group section, that is the item sections.
-std::vector<std::string> itemLines(const TestImage& image, bool commandSections = false) {
+std::vector<std::string> itemLines(const GroupImage& image, bool commandSections = false) {
   const std::vector<std::string> lines = test::crlfLines(decompile(image, commandSections).gri);
   return std::vector<std::string>(lines.begin() + std::min<std::size_t>(17, lines.size()),
                                   lines.end());
 }
 
 /// Two items, header values of every kind and tags of all three kinds.
-TestImage demoGroup() {
-  TestImage image = TestImage::group(2, 157, 38);
+GroupImage demoGroup() {
+  GroupImage image = GroupImage::group(2, 157, 38);
   image.word(8, 0x0107)
       .word(10, static_cast<std::uint16_t>(-10))
       .word(12, 20)
@@ -64,12 +64,31 @@ TestImage demoGroup() {
       .text(80, "Notepad")
       .text(88, "notepad.exe x.txt");
   image.record(110, 134, 139, 148).text(134, "Calc").text(139, "calc.exe").text(148, "calc.ico");
-  image.tag(157, kStartTag, 0xFFFF, 10).text(163, "PMCC", false);
+  image.tag(157, kStartTag, 0xFFFF, 10).raw(163, "PMCC");
   image.tag(167, kWorkingDirTag, 1, 11).text(173, "C:\\W");
   image.tag(178, kHotKeyTag, 0, 8).word(184, 1601);
   image.tag(186, kRunMinimizedTag, 1, 6);
   image.tag(192, kEndTag, 0xFFFF, 0);
   return image;
+}
+
+std::tm timeOf(int year, int month, int day, int weekday, int hour, int minute, int second) {
+  std::tm time{};
+  time.tm_year = year - 1900;
+  time.tm_mon = month - 1;
+  time.tm_mday = day;
+  time.tm_wday = weekday;
+  time.tm_hour = hour;
+  time.tm_min = minute;
+  time.tm_sec = second;
+  return time;
+}
+
+TEST(AsctimeText, WritesTheCForm) {
+  EXPECT_EQ(asctimeText(timeOf(1994, 11, 22, 2, 10, 5, 9)), "Tue Nov 22 10:05:09 1994");
+  // The day of month is padded with a blank, hours with a zero.
+  EXPECT_EQ(asctimeText(timeOf(2026, 1, 4, 0, 7, 0, 0)), "Sun Jan  4 07:00:00 2026");
+  EXPECT_EQ(asctimeText(timeOf(2000, 12, 31, 6, 23, 59, 60)), "Sat Dec 31 23:59:60 2000");
 }
 
 TEST(Decompiler, WritesTheWholeGroupInfoText) {
@@ -139,7 +158,7 @@ TEST(Decompiler, ShowCommandNameFromTheLowByte) {
                                    {10, "Display=SW_???????"},
                                    {12, "Display=SW_???????"},
                                    {0xFF, "Display=SW_???????"}}) {
-    TestImage image = TestImage::group(1, 40, 36);
+    GroupImage image = GroupImage::group(1, 40, 36);
     image.word(8, showCommand);
     EXPECT_EQ(test::crlfLines(decompile(image).gri).at(9), line) << showCommand;
   }
@@ -147,7 +166,7 @@ TEST(Decompiler, ShowCommandNameFromTheLowByte) {
 
 TEST(Decompiler, TagsGoToTheirSlotCountedWithEmptySlots) {
   // Slots: 0 -> A, 1 empty, 2 -> B, 3 -> C, 4 empty.
-  TestImage image = TestImage::group(5, 200, 44);
+  GroupImage image = GroupImage::group(5, 200, 44);
   image.word(34, 60).word(36, 0).word(38, 90).word(40, 120).word(42, 0).text(44, "G");
   image.record(60, 84, 86, 0).text(84, "A").text(86, "a");
   image.record(90, 114, 116, 0).text(114, "B").text(116, "b");
@@ -170,7 +189,7 @@ TEST(Decompiler, TagsGoToTheirSlotCountedWithEmptySlots) {
 }
 
 TEST(Decompiler, IconFileLineOnlyForANonZeroOffset) {
-  TestImage image = TestImage::group(2, 120, 38);
+  GroupImage image = GroupImage::group(2, 120, 38);
   image.word(34, 40).word(36, 70).text(38, "");
   image.record(40, 64, 66, 0).text(64, "A").text(66, "a");
   image.record(70, 94, 96, 98).text(94, "B").text(96, "b").text(98, "");
@@ -182,10 +201,10 @@ TEST(Decompiler, IconFileLineOnlyForANonZeroOffset) {
 TEST(Decompiler, UnreadableRecordsAndTextsDoNotStopTheRun) {
   // Slot 0: a record past the end; slot 1: texts past the end; slot 2: a record reaching past
   // the end; slot 3: a title running into the end without a zero and a command at offset 0.
-  TestImage image = TestImage::group(4, 130, 60000);
+  GroupImage image = GroupImage::group(4, 130, 60000);
   image.word(34, 60000).word(36, 84).word(38, 115).word(40, 60);
   image.record(84, 61000, 65535, 65000, 1, 2, 3);
-  image.record(60, 120, 0, 0).text(120, "0123456789", false);
+  image.record(60, 120, 0, 0).raw(120, "0123456789");
   ASSERT_EQ(image.bytes().size(), 130u);
   const Decompiled result = decompile(image);
   EXPECT_EQ(result.console, "Can't read PRG Item Nr. 0\nCan't read PRG Item Nr. 2\n");
@@ -200,7 +219,7 @@ TEST(Decompiler, UnreadableRecordsAndTextsDoNotStopTheRun) {
 }
 
 TEST(Decompiler, OffsetsFrom32768OnAreUnsigned) {
-  TestImage image = TestImage::group(1, 0xA000, 0x9000);
+  GroupImage image = GroupImage::group(1, 0xA000, 0x9000);
   image.word(34, 0x9100).text(0x9000, "High");
   image.record(0x9100, 0x9200, 0x9210, 0xFFF0).text(0x9200, "Far").text(0x9210, "far.exe");
   image.text(0xFFF0, "end.ico");
@@ -213,20 +232,18 @@ TEST(Decompiler, OffsetsFrom32768OnAreUnsigned) {
 
 TEST(Decompiler, SlotsPastTheEndOfAShortFileAreEmpty) {
   for (std::size_t size : {34u, 35u}) {
-    TestImage image = TestImage::group(65535, 34, 0);
-    image.grow(size);
-    std::vector<std::uint8_t> bytes = image.bytes();
-    bytes.resize(size);
+    GroupImage image = GroupImage::group(65535, 34, 0);
+    image.fit(size);
     std::ostringstream gri;
     std::ostringstream console;
-    decompileImage(bytes, {"X", false, fixedTime()}, gri, console);
+    decompileImage(image.image().first(size), {"X", false, fixedTime()}, gri, console);
     EXPECT_EQ(test::crlfLines(gri.str()).size(), 17u) << size;
     EXPECT_EQ(console.str(), "") << size;
   }
 }
 
 TEST(Decompiler, LineFeedInAStoredTextEndsALineOfItsOwn) {
-  TestImage image = TestImage::group(1, 90, 36);
+  GroupImage image = GroupImage::group(1, 90, 36);
   image.word(34, 40).text(36, "");
   image.record(40, 64, 70, 0).text(64, "ab\ncd").text(70, "x\r");
   const std::string gri = decompile(image).gri;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tavlin {
 
@@ -31,6 +33,12 @@ enum TagId : std::uint16_t {
   kHotKeyTag = 0x8102,
   kRunMinimizedTag = 0x8103,
   kEndTag = 0xFFFF,
+};
+
+/// Names of the show-window codes 0 to 9, as the Display key gives them.
+inline constexpr std::array<std::string_view, 10> kShowCommandNames{
+    "SW_HIDE", "SW_SHOWNORMAL", "SW_SHOWMINIMIZED",     "SW_SHOWMAXIMIZED", "SW_SHOWNOACTIVATE",
+    "SW_SHOW", "SW_MINIMIZE",   "SW_SHOWMINNOACTIVATE", "SW_SHOWNA",        "SW_RESTORE",
 };
 
 /// `tagItem` of the start and end tags.
@@ -89,5 +97,17 @@ std::string storedText(std::span<const std::uint8_t> image, std::size_t offset);
 /// Checksum of a whole group image: the negated sum of its first ⌊size ÷ 2⌋ little-endian words,
 /// the checksum field counted as 0.
 std::uint16_t groupChecksum(std::span<const std::uint8_t> image);
+
+/// An item tag met by the walk: its kind, its slot and where its data begins in the image.
+struct GroupTag {
+  std::uint16_t id = 0;        ///< kWorkingDirTag, kHotKeyTag or kRunMinimizedTag
+  std::uint16_t item = 0;      ///< slot number, empty slots counted
+  std::size_t dataOffset = 0;  ///< first byte after the tag head
+};
+
+/// Item tags of `image` in file order, walking from `groupSize` + 10 past the start tag. The
+/// walk ends at the end tag, at a head that is not wholly in the image, at a size below 6, or
+/// where the next tag would lie past offset 65535; other kinds are passed over by their size.
+std::vector<GroupTag> walkTags(std::span<const std::uint8_t> image, std::uint16_t groupSize);
 
 }  // namespace tavlin

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "group_format.h"
+#include "test_process.h"
 
 namespace tavlin {
 namespace {
@@ -20,7 +21,7 @@ GroupItem itemNamed(const std::string& title, const std::string& command) {
 GroupInfo groupOf(std::size_t count) {
   GroupInfo group;
   for (std::size_t i = 0; i < count; ++i) {
-    group.items.push_back(itemNamed("T" + std::to_string(i), "c.exe"));
+    group.items.push_back(itemNamed(test::concat({"T", std::to_string(i)}), "c.exe"));
   }
   return group;
 }

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "e2e_support.h"
 #include "group_format.h"
-#include "test_image.h"
+#include "test_group_image.h"
+#include "test_process.h"
 
 namespace tavlin::test {
 namespace {
@@ -47,7 +47,7 @@ TEST(HostileGroupFiles, TagWalksThatWouldLoopOrRunAwayEnd) {
   for (auto [what, badSize] : {Case{"size 0", 0}, Case{"size 5 goes backwards", 5},
                                Case{"size 65535 wraps around onto itself", 65535},
                                Case{"size 65436 wraps to the group header", 65436}}) {
-    TestImage image = TestImage::group(1, 80, 36);
+    GroupImage image = GroupImage::group(1, 80, 36);
     image.word(34, 40).text(36, "G");
     image.record(40, 64, 66, 0).text(64, "A").text(66, "a");
     image.tag(90, kRunMinimizedTag, 0, 6).tag(96, 0x4444, 0, badSize);
@@ -64,10 +64,10 @@ TEST(HostileGroupFiles, TagWalksThatWouldLoopOrRunAwayEnd) {
 }
 
 TEST(HostileGroupFiles, OffsetsPastTheEndAndTextsWithoutZeroGiveShortTexts) {
-  TestImage image = TestImage::group(3, 65535, 65000);
+  GroupImage image = GroupImage::group(3, 65535, 65000);
   image.word(34, 60000).word(36, 44).word(38, 68);
   image.record(44, 64000, 65535, 62000);
-  image.record(68, 92, 0, 0).text(92, "no zero up to the end", false);
+  image.record(68, 92, 0, 0).raw(92, "no zero up to the end");
   ScratchDir dir;
   writeBytes(dir / "a.grp", image.bytes());
   const RunResult run = runBounded(dir, {"/d", "a.grp", "a.gri"}, "offsets");
@@ -79,7 +79,7 @@ TEST(HostileGroupFiles, OffsetsPastTheEndAndTextsWithoutZeroGiveShortTexts) {
 }
 
 TEST(HostileGroupFiles, ItemTableClaiming65535SlotsInATinyFile) {
-  TestImage image = TestImage::group(65535, 40, 60000);
+  GroupImage image = GroupImage::group(65535, 40, 60000);
   image.word(34, 0);
   ScratchDir dir;
   writeBytes(dir / "a.grp", image.bytes());
@@ -95,7 +95,7 @@ TEST(HostileGroupFiles, ThousandsOfSlotsAndTagsAreWalkedOnce) {
   constexpr std::size_t kSlots = 5000;
   constexpr std::size_t kTags = 9000;
   constexpr std::uint16_t kRecord = 34 + 2 * kSlots;
-  TestImage image = TestImage::group(kSlots, kRecord + 40, 60000);
+  GroupImage image = GroupImage::group(kSlots, kRecord + 40, 60000);
   for (std::size_t slot = 0; slot < kSlots; ++slot) {
     image.word(34 + 2 * slot, kRecord);
   }
@@ -126,7 +126,7 @@ TEST(HostileGroupFiles, ItemTableOfAll65535SlotsReadable) {
   // Every slot points at one record placed inside the item table itself; the slots that its
   // bytes overwrite point wherever those bytes say.
   constexpr std::uint16_t kRecord = 30000;
-  TestImage image = TestImage::group(65535, 65535, 60000);
+  GroupImage image = GroupImage::group(65535, 65535, 60000);
   for (std::size_t slot = 0; slot < 65535; ++slot) {
     image.word(34 + 2 * slot, kRecord);
   }
@@ -144,9 +144,9 @@ TEST(HostileGroupFiles, ItemTableOfAll65535SlotsReadable) {
 }
 
 TEST(HostileGroupFiles, FileLargerThanOffsetsReachIsReadOnlyAsFarAsNeeded) {
-  TestImage image = TestImage::group(1, 80, 36);
+  GroupImage image = GroupImage::group(1, 80, 36);
   image.word(34, 40).text(36, "G").record(40, 64, 66, 0).text(64, "A").text(66, "a");
-  image.grow(20 * 1024 * 1024);
+  image.fit(20 * 1024 * 1024);
   ScratchDir dir;
   writeBytes(dir / "a.grp", image.bytes());
   const RunResult run = runBounded(dir, {"/d", "a.grp", "a.gri"}, "20 MiB file");

@@ -1,18 +1,33 @@
+#include <ctime>
 #include <iostream>
 #include <new>
 #include <string>
 #include <vector>
 
-#include "command_line.h"
+#include "posix_file_system.h"
 #include "program_exit.h"
+#include "tavlin_driver.h"
+
+namespace {
+
+/// The host's local date and time now.
+std::tm localNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Only the C++ streams write to the console, so they need not keep step with C stdio.
   std::ios::sync_with_stdio(false);
   const std::vector<std::string> args(argv + 1, argv + argc);
+  tavlin::PosixFileSystem files;
   int code = tavlin::kExitCompleted;
   try {
-    tavlin::runTavlin(args, tavlin::localNow, std::cout);
+    tavlin::runTavlin(args, files, localNow, std::cout);
   } catch (const tavlin::ProgramExit& exit) {
     code = exit.code;
   } catch (const std::bad_alloc&) {

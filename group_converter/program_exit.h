@@ -19,6 +19,8 @@ enum ExitCode : int {
 };
 
 /// Ends the run with exit code `code`.
-[[noreturn]] void endProgram(int code);
+[[noreturn]] inline void endProgram(int code) {
+  throw ProgramExit{code};
+}
 
 }  // namespace tavlin

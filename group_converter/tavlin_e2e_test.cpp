@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e_support.h"
+#include "test_process.h"
 
 namespace tavlin::test {
 namespace {
@@ -32,50 +32,6 @@ void expectSameGriButTheDate(const std::string& actual, const std::string& expec
   actualLines[3] = expectedLines[3] = "";
   EXPECT_EQ(actualLines, expectedLines) << what;
   EXPECT_EQ(actual.substr(actual.size() - 2), "\r\n") << what;
-}
-
-TEST(CommandLine, ArgumentsChooseBannerUsageAndDirection) {
-  struct Case {
-    std::vector<std::string> args;
-    std::string output;
-    int exitCode;
-    const char* griSection;  ///< section the GRI file must hold; nullptr: no GRI file
-  };
-  const std::string byTitle = "[Windows 3.1 process status]";
-  const std::string byCommand = "[c:\\windows\\win31ps.exe]";
-  const Case cases[] = {
-      {{}, kBanner + kUsage, 3, nullptr},
-      {{"/d", "main.grp"}, kBanner + kUsage, 3, nullptr},
-      {{"/d", "main.grp", "main.gri"}, kBanner, 0, byTitle.c_str()},
-      {{"/D", "/S", "main.grp", "main.gri"}, kBanner, 0, byCommand.c_str()},
-      {{"/d", "main.grp", "main.gri", "q"}, "", 0, byTitle.c_str()},
-      {{"/d", "/s", "main.grp", "main.gri", "q"}, "", 0, byCommand.c_str()},
-      {{"/d", "main.grp", "main.gri", "q", "r"}, kBanner, 0, byTitle.c_str()},
-      {{"/s", "/d", "main.grp", "main.gri"}, kUsage, 3, nullptr},
-      {{"/d", "/s", "main.grp"}, kBanner + kUsage, 3, nullptr},
-      {{"/x", "a", "b"}, kBanner + kUsage, 3, nullptr},
-      {{"/cx", "main.grp", "main.gri"}, kBanner + kUsage, 3, nullptr},
-      {{"-d", "main.grp", "main.gri"}, kBanner + kUsage, 3, nullptr},
-      {{"/d", "main.grp", "main.gri", "a", "b", "c"}, kBanner + kUsage, 3, nullptr},
-  };
-  for (const Case& c : cases) {
-    std::string what;
-    for (const std::string& arg : c.args) {
-      what += arg + " ";
-    }
-    ScratchDir dir;
-    fs::copy_file(kTools, dir / "main.grp");
-    const RunResult run = runTavlin(dir.path(), c.args);
-    EXPECT_EQ(run.output, c.output) << what;
-    EXPECT_EQ(run.exitCode, c.exitCode) << what;
-    if (c.griSection == nullptr) {
-      EXPECT_FALSE(fs::exists(dir / "main.gri")) << what;
-    } else {
-      EXPECT_NE(readBytes(dir / "main.gri").find(std::string(c.griSection) + "\r\n"),
-                std::string::npos)
-          << what;
-    }
-  }
 }
 
 TEST(CommandLine, CreatingIgnoresTwoExtraArguments) {
@@ -112,25 +68,6 @@ TEST(Creating, LaysOutAGroupWithTagsByteForByte) {
                           readBytes(kTestData / "tagged_decompiled.gri"), "tagged.grp");
   ASSERT_EQ(runTavlin(dir.path(), {"/c", "again.grp", "again.gri"}).exitCode, 0);
   EXPECT_EQ(readBytes(dir / "again.grp"), readBytes(kTestData / "tagged.grp"));
-}
-
-TEST(Creating, KeepsTheOldestBackupOnLaterRuns) {
-  ScratchDir dir;
-  writeBytes(dir / "one.gri", "[Group Info]\r\nPRGName=One\r\n");
-  writeBytes(dir / "two.gri", "[Group Info]\r\nPRGName=Two\r\n");
-  writeBytes(dir / "three.gri", "[Group Info]\r\nPRGName=Three\r\n");
-  ASSERT_EQ(runTavlin(dir.path(), {"/c", "MAIN.GRP", "one.gri"}).exitCode, 0);
-  const std::string one = readBytes(dir / "MAIN.GRP");
-  ASSERT_EQ(runTavlin(dir.path(), {"/c", "MAIN.GRP", "two.gri"}).exitCode, 0);
-  const std::string two = readBytes(dir / "MAIN.GRP");
-  EXPECT_EQ(readBytes(dir / "MAIN.GRb"), one);
-  EXPECT_NE(two, one);
-
-  const RunResult third = runTavlin(dir.path(), {"/c", "MAIN.GRP", "three.gri"});
-  EXPECT_EQ(third.output, kBanner + "10");
-  EXPECT_EQ(third.exitCode, 0);
-  EXPECT_EQ(readBytes(dir / "MAIN.GRb"), one);  // the backup rename failed: backup kept
-  EXPECT_NE(readBytes(dir / "MAIN.GRP").find("Three"), std::string::npos);
 }
 
 TEST(RoundTrip, EverySampleKeepsEveryFieldThroughGriAndBack) {

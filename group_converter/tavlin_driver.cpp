@@ -1,8 +1,7 @@
-#include "command_line.h"
+#include "tavlin_driver.h"
 
-#include "ascii_text.h"
-#include "create_group.h"
-#include "decompile_group.h"
+#include "file_conversions.h"
+#include "gri_reader.h"
 #include "program_exit.h"
 #include "version.h"
 
@@ -17,7 +16,8 @@ std::string usageLine() {
   return "Usage: tavlin [/c|/d] [/s] <GRP-File> <GRI-File>\n";
 }
 
-void runTavlin(std::span<const std::string> args, const Clock& clock, std::ostream& console) {
+void runTavlin(std::span<const std::string> args, FileSystem& files, const Clock& clock,
+               std::ostream& console) {
   const std::size_t count = args.size();
   if (count < 3 || count > 5) {
     console << bannerLine() << usageLine();
@@ -36,9 +36,9 @@ void runTavlin(std::span<const std::string> args, const Clock& clock, std::ostre
   const std::string& grpName = args[commandSections ? 2 : 1];
   const std::string& griName = args[commandSections ? 3 : 2];
   if (equalsIgnoreCase(args[0], "/c")) {
-    createGroup(grpName, griName, commandSections, console);
+    createGroupFile(files, grpName, griName, commandSections, console);
   } else if (equalsIgnoreCase(args[0], "/d")) {
-    decompileGroup(grpName, griName, commandSections, clock, console);
+    decompileGroupFile(files, grpName, griName, commandSections, clock, console);
   } else {
     console << usageLine();
     endProgram(kExitUsage);

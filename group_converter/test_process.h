@@ -1,5 +1,5 @@
 #pragma once
-// Helpers for tests that run the real tavlin executable in a scratch folder.
+// Test helper: runs the real tavlin executable in a scratch folder and looks at its files.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
@@ -72,6 +73,16 @@ inline std::vector<std::string> crlfLines(const std::string& text) {
     start = end + 2;
   }
   return lines;
+}
+
+/// `parts` one after the other. Tests build long texts this way: g++ 12 at -O3 warns, wrongly, on
+/// `"text" + std::string(...)`.
+inline std::string concat(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (const std::string_view part : parts) {
+    text += part;
+  }
+  return text;
 }
 
 /// Number of places where `needle` begins in `text`, overlapping ones included.

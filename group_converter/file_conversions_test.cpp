@@ -1,0 +1,107 @@
+// The /d and /c runs on an in-memory file system: failures that a real disk rarely shows.
+#include "file_conversions.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sstream>
+#include <string>
+
+#include "program_exit.h"
+#include "test_fake_files.h"
+#include "test_group_image.h"
+
+namespace tavlin {
+namespace {
+
+using test::FakeFileSystem;
+using test::GroupImage;
+
+/// What a run showed on the console and its exit code (0 when it returned).
+struct Outcome {
+  std::string console;
+  int exitCode = 0;
+};
+
+Outcome decompile(FakeFileSystem& files) {
+  std::ostringstream console;
+  try {
+    decompileGroupFile(
+        files, "a.grp", "a.gri", false, [] { return std::tm{}; }, console);
+  } catch (const ProgramExit& exit) {
+    return {console.str(), exit.code};
+  }
+  return {console.str(), 0};
+}
+
+Outcome create(FakeFileSystem& files) {
+  std::ostringstream console;
+  try {
+    createGroupFile(files, "a.grp", "a.gri", false, console);
+  } catch (const ProgramExit& exit) {
+    return {console.str(), exit.code};
+  }
+  return {console.str(), 0};
+}
+
+/// The GRI file there before each run: 40 bytes, so a first read of 40 ends at a line end.
+const std::string kOldGri = "[Group Info]\r\nPRGName=T\r\n[A]\r\nIconNr=1\r\n";
+
+/// A valid group of one item, long enough to take several reads of `chunk` bytes.
+std::string oneItemGroup() {
+  GroupImage image = GroupImage::group(1, 80, 36);
+  image.word(34, 40).text(36, "G").record(40, 64, 66, 0).text(64, "A").text(66, "a");
+  return image.bytes();
+}
+
+TEST(FileConversions, DecompileThroughShortReadsWritesTheWholeGriFile) {
+  FakeFileSystem files;
+  files.chunk = 7;  // reads and writes of a few bytes each
+  files.files["a.grp"] = oneItemGroup();
+  EXPECT_EQ(decompile(files).exitCode, 0);
+  const std::string& gri = files.files["a.gri"];
+  EXPECT_TRUE(gri.ends_with("\r\n[A]\r\nCommand=a\r\nIconPosX=0\r\nIconPosY=0\r\nIconNr=0\r\n"))
+      << gri;
+}
+
+TEST(FileConversions, FailuresAreReportedWithTheirReason) {
+  struct Case {
+    const char* what;
+    bool creating;
+    int FakeFileSystem::*fault;
+    int error;
+    std::string console;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"GRP read fails past the header", false, &FakeFileSystem::readError, EIO,
+       "Can't read inputfile <a.grp>: Input/output error\n", 4},
+      {"GRI close fails", false, &FakeFileSystem::closeError, ENOSPC,
+       "Can't write outputfile <a.gri>: No space left on device\n", 6},
+      {"GRI read fails", true, &FakeFileSystem::readError, EIO,
+       "Can't read GRI-File <a.gri>: Input/output error\n", 4},
+      {"GRP write fails", true, &FakeFileSystem::writeError, ENOSPC,
+       "0-1\nCan't write outfile <a.grp>: No space left on device\n", 2},
+      {"GRP close fails", true, &FakeFileSystem::closeError, EIO,
+       "10\nCan't write outfile <a.grp>: Input/output error\n", 2},
+  };
+  for (const Case& c : cases) {
+    FakeFileSystem files;
+    files.chunk = 40;
+    files.files["a.grp"] = oneItemGroup();
+    files.files["a.gri"] = kOldGri;
+    files.*c.fault = c.error;
+    const Outcome outcome = c.creating ? create(files) : decompile(files);
+    EXPECT_EQ(outcome.console, c.console) << c.what;
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << c.what;
+    if (c.fault == &FakeFileSystem::readError && !c.creating) {
+      EXPECT_EQ(files.files["a.gri"], kOldGri) << c.what;  // nothing written for a bad group
+    }
+    if (c.creating && c.fault != &FakeFileSystem::readError) {
+      EXPECT_EQ(files.files["a.grb"], oneItemGroup()) << c.what;  // the old group is kept
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tavlin

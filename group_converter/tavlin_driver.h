@@ -1,0 +1,23 @@
+#pragma once
+#include <ostream>
+#include <span>
+#include <string>
+
+#include "file_system.h"
+#include "group_decompiler.h"
+
+namespace tavlin {
+
+/// The banner line: program name, version and date, with its newline.
+std::string bannerLine();
+
+/// The usage line with its newline.
+std::string usageLine();
+
+/// Runs tavlin on `args` (without the program name): banner, usage or one conversion of files
+/// in `files`. Returns after a completed conversion; every other outcome ends the run through
+/// ProgramExit.
+void runTavlin(std::span<const std::string> args, FileSystem& files, const Clock& clock,
+               std::ostream& console);
+
+}  // namespace tavlin
