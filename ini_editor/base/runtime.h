@@ -1,4 +1,8 @@
 #pragma once
+#include <set>
+#include <string>
+
+#include "base/dos_drives.h"
 
 namespace ormiva {
 
@@ -8,6 +12,12 @@ struct Options {
   bool createMissing = false;  ///< /N: a missing INI file is created
   bool verbose = false;        ///< /V: progress lines
   bool batchMode = false;      ///< /C: the first file name is an ICM file
+};
+
+/// What a run keeps of the DOS file names it meets.
+struct DosNameState {
+  DriveTable drives;            ///< DOS_DRIVES, read once the command line is accepted
+  std::set<std::string> shown;  ///< the "Using <...> for <...>" lines printed so far (/V)
 };
 
 class Console;
@@ -25,6 +35,7 @@ struct Runtime {
   GroupMembership& membership;             ///< answers IFMEMBER and IFNMEMBER
   InterpreterEnvironment& shellVariables;  ///< the command interpreter's environment (S lines)
   Options options;
+  DosNameState dosNames{};  ///< filled as the run goes
 };
 
 }  // namespace ormiva

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/dos_file_names.h"
 #include "base/file_system.h"
 #include "base/text_file.h"
 #include "base/text_functions.h"
@@ -22,7 +23,7 @@ bool iniHasKey(Runtime& runtime, const ShortText& iniName, std::string_view word
   }
   if (key.empty())
     return false;
-  auto file = runtime.files.openRead(iniName.str());
+  auto file = runtime.files.openRead(hostFileName(runtime, iniName));
   if (!file)
     return false;
   LineReader reader(*file, iniName.str(), runtime.console, LongLines::Keep);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/console.h"
+#include "base/dos_file_names.h"
 #include "base/expand_variables.h"
 #include "base/file_system.h"
 #include "base/program_exit.h"
@@ -20,7 +21,7 @@ void processBatch(Runtime& runtime, const ShortText& icmName) {
   Console& console = runtime.console;
   if (runtime.options.verbose)
     console.printLine("Reading ICM-File <" + icmName.str() + ">");
-  std::unique_ptr<ReadableFile> file = runtime.files.openRead(icmName.str());
+  std::unique_ptr<ReadableFile> file = runtime.files.openRead(hostFileName(runtime, icmName));
   if (!file)
     fileError(runtime, "**** ERROR **** Can't open ICMFile <" + icmName.str() + ">");
   LineReader reader(*file, icmName.str(), console, LongLines::Cut);

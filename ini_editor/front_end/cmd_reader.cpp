@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/console.h"
+#include "base/dos_file_names.h"
 #include "base/expand_variables.h"
 #include "base/file_system.h"
 #include "base/program_exit.h"
@@ -40,7 +41,7 @@ void readCmdLine(Runtime& runtime, const std::string& raw, const ShortText& iniN
 
 void readCmdFile(Runtime& runtime, const ShortText& cmdName, const ShortText& iniName,
                  CommandList& commands, ReplaceList& replaces) {
-  std::unique_ptr<ReadableFile> file = runtime.files.openRead(cmdName.str());
+  std::unique_ptr<ReadableFile> file = runtime.files.openRead(hostFileName(runtime, cmdName));
   if (!file)
     fileError(runtime, "**** ERROR **** Can't open CMDFile <" + cmdName.str() + ">");
   LineReader reader(*file, cmdName.str(), runtime.console, LongLines::Cut);

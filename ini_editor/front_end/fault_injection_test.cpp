@@ -99,8 +99,11 @@ void checkEveryFailure(const Scenario& scenario, bool silent) {
       EXPECT_TRUE(kept(ini) || kept(backupName(ini))) << ini << " lost its content at " << label;
     }
     if (failed.exitCode == 0) {
-      // A failed look whether a file is there may only say what was so anyway.
-      EXPECT_EQ(fault.kind, FileOperation::CanOpenReadWrite) << label;
+      // A failed look whether a file is there (or at a folder's names, for a DOS name in another
+      // letter case) may only say what was so anyway.
+      EXPECT_TRUE(fault.kind == FileOperation::CanOpenReadWrite ||
+                  fault.kind == FileOperation::Exists || fault.kind == FileOperation::ListFolder)
+          << label;
       EXPECT_EQ(failed.files, clean.files) << label;
       EXPECT_EQ(failed.output, clean.output) << label;
       continue;

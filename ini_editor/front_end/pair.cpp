@@ -6,6 +6,7 @@
 
 #include "base/command_list.h"
 #include "base/console.h"
+#include "base/dos_file_names.h"
 #include "base/file_system.h"
 #include "base/program_exit.h"
 #include "base/text_file.h"
@@ -23,28 +24,31 @@ std::string inBrackets(std::string_view name) {
   return text;
 }
 
-// The INI file is there: the old backup goes, the INI file becomes the backup, and the new INI
-// file is written from it.
-void rewriteExisting(Runtime& runtime, const ShortText& iniName, const std::string& backup,
+// The INI file is there (as `iniFile` on the host): the old backup goes, the INI file becomes the
+// backup, and the new INI file is written from it.
+void rewriteExisting(Runtime& runtime, const ShortText& iniName, const std::string& iniFile,
                      CommandList& commands, const ReplaceList& replaces) {
   FileSystem& files = runtime.files;
+  const std::string backup = backupName(iniFile);
+  // Made on DOS, the old backup may be spelled in another letter case.
+  const std::string oldBackup = hostBackupName(runtime, backup);
   // The old backup is deleted only here, with the INI file at hand to take its place: a missing
   // INI file may exist only as that backup (left by an earlier failed run).
-  if (fileExists(files, backup)) {
+  if (fileExists(files, oldBackup)) {
     if (runtime.options.verbose)
-      runtime.console.printLine("Deleting old backup :" + backup);
-    if (!files.remove(backup)) {
-      fileError(runtime, "**** ERROR **** Can't delete old backupfile " + inBrackets(backup));
+      runtime.console.printLine("Deleting old backup :" + oldBackup);
+    if (!files.remove(oldBackup)) {
+      fileError(runtime, "**** ERROR **** Can't delete old backupfile " + inBrackets(oldBackup));
     }
   }
-  if (!files.renameNoReplace(iniName.str(), backup)) {
+  if (!files.renameNoReplace(iniFile, backup)) {
     fileError(runtime, "**** ERROR **** Can't rename " + inBrackets(iniName.view()) + " to " +
                            inBrackets(backup));
   }
   std::unique_ptr<ReadableFile> oldFile = files.openRead(backup);
   if (!oldFile)
     fileError(runtime, "**** ERROR **** Can't open " + inBrackets(backup) + " for reading");
-  std::unique_ptr<WritableFile> newFile = files.create(iniName.str());
+  std::unique_ptr<WritableFile> newFile = files.create(iniFile);
   if (!newFile) {
     fileError(runtime,
               "**** ERROR **** Can't open " + inBrackets(iniName.view()) + " to write outputfile");
@@ -68,13 +72,13 @@ bool presentButUnusable(FileSystem& files, const std::string& name) {
   return errno != ENOENT;
 }
 
-void createMissing(Runtime& runtime, const ShortText& iniName, CommandList& commands,
-                   const ReplaceList& replaces) {
+void createMissing(Runtime& runtime, const ShortText& iniName, const std::string& iniFile,
+                   CommandList& commands, const ReplaceList& replaces) {
   if (runtime.options.verbose)
     runtime.console.printLine("Creating INI file " + inBrackets(iniName.view()));
   std::unique_ptr<WritableFile> newFile;
-  if (!presentButUnusable(runtime.files, iniName.str()))
-    newFile = runtime.files.create(iniName.str());
+  if (!presentButUnusable(runtime.files, iniFile))
+    newFile = runtime.files.create(iniFile);
   if (!newFile) {
     fileError(runtime, "**** ERROR **** Can't create " + inBrackets(iniName.view()) +
                            " to write outputfile");
@@ -104,11 +108,11 @@ void processPair(Runtime& runtime, const ShortText& iniName, const ShortText& cm
       runtime.console.printLine("No commands/replaces found");
     return;
   }
-  const std::string backup = backupName(iniName);
-  if (fileExists(runtime.files, iniName.str())) {
-    rewriteExisting(runtime, iniName, backup, commands, replaces);
+  const std::string iniFile = hostFileName(runtime, iniName);
+  if (fileExists(runtime.files, iniFile)) {
+    rewriteExisting(runtime, iniName, iniFile, commands, replaces);
   } else if (runtime.options.createMissing) {
-    createMissing(runtime, iniName, commands, replaces);
+    createMissing(runtime, iniName, iniFile, commands, replaces);
   } else {
     fileError(runtime, "**** ERROR **** Can't find " + inBrackets(iniName.view()));
   }

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "base/console.h"
+#include "base/dos_file_names.h"
 #include "base/group_membership.h"
 #include "base/program_exit.h"
 #include "front_end/arguments.h"
@@ -22,6 +23,7 @@ int runOrmiva(Runtime& runtime, const std::vector<std::string>& args) {
     }
     if (!runtime.options.silent)
       showBanner(runtime.console);
+    readDriveTable(runtime);
     if (runtime.options.batchMode) {
       processBatch(runtime, names.firstFileName);
     } else {

@@ -3,8 +3,10 @@
 // it offers for the DOS command interpreter's environment and for NetWare. Only main and the
 // tests use this header; a Windows host will have one of its own.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/console.h"
 #include "base/environment.h"
@@ -36,6 +38,8 @@ class PosixFileSystem : public FileSystem {
   bool canOpenReadWrite(const std::string& name) override;
   bool remove(const std::string& name) override;
   bool renameNoReplace(const std::string& from, const std::string& to) override;
+  bool exists(const std::string& name) override;
+  std::optional<std::vector<std::string>> listFolder(const std::string& folder) override;
 };
 
 /// The membership answer of this host: the stand-in named by ORMIVA_NETWARE, its description

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,18 @@ namespace ormiva::testing {
 
 /// One call that reached the file system or one of its open files.
 struct FileOperation {
-  enum Kind { OpenRead, Create, CanOpenReadWrite, Remove, Rename, Read, Write, Close };
+  enum Kind {
+    OpenRead,
+    Create,
+    CanOpenReadWrite,
+    Remove,
+    Rename,
+    Read,
+    Write,
+    Close,
+    Exists,
+    ListFolder
+  };
   Kind kind;
   std::string name;  ///< the file's name (for a rename, the old name)
   int index;         ///< 1 for the first operation of the run, 2 for the next, ...
@@ -55,6 +67,14 @@ class FaultyFileSystem : public FileSystem {
   }
   bool renameNoReplace(const std::string& from, const std::string& to) override {
     return !fails(FileOperation::Rename, from) && inner_.renameNoReplace(from, to);
+  }
+  bool exists(const std::string& name) override {
+    return !fails(FileOperation::Exists, name) && inner_.exists(name);
+  }
+  std::optional<std::vector<std::string>> listFolder(const std::string& folder) override {
+    if (fails(FileOperation::ListFolder, folder))
+      return std::nullopt;
+    return inner_.listFolder(folder);
   }
 
  private:
