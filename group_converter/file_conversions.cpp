@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "dos_names.h"
 #include "gri_reader.h"
 #include "group_format.h"
 #include "group_layout.h"
@@ -18,12 +19,37 @@ namespace {
 /// The item table may reach 34 + 2 × 65535 bytes; everything else lies within 65535 + 255.
 constexpr std::size_t kReachableBytes = kGroupHeaderSize + 2 * 65535;
 
-std::vector<std::uint8_t> readGroupImage(FileSystem& files, const std::string& grpName,
-                                         std::ostream& console) {
-  InputFile grp(files, grpName);
+// Each file's message when it can't be opened or created; an ambiguous name gets it too.
+
+[[noreturn]] void cannotOpenGrp(std::ostream& console, const std::string& grpName) {
+  console << "Can't open inputfile <" << grpName << ">\n";
+  endProgram(kExitCannotOpenInput);
+}
+
+[[noreturn]] void cannotOpenGri(std::ostream& console) {
+  console << "Can't open GRI-File\n";
+  endProgram(kExitCannotOpenInput);
+}
+
+[[noreturn]] void cannotCreateGri(std::ostream& console, const std::string& griName) {
+  console << "Can't create outputfile <" << griName << ">\n";
+  endProgram(kExitCannotWriteInfo);
+}
+
+[[noreturn]] void cannotCreateGrp(std::ostream& console, const std::string& grpName) {
+  console << "Can't create outfile <" << grpName << ">\n";
+  endProgram(kExitCannotCreateGroup);
+}
+
+std::vector<std::uint8_t> readGroupImage(FileSystem& files, const DriveFolders& drives,
+                                         const std::string& grpName, std::ostream& console) {
+  const std::optional<std::string> path = hostPath(files, drives, grpName);
+  if (!path) {
+    cannotOpenGrp(console, grpName);
+  }
+  InputFile grp(files, *path);
   if (!grp.isOpen()) {
-    console << "Can't open inputfile <" << grpName << ">\n";
-    endProgram(kExitCannotOpenInput);
+    cannotOpenGrp(console, grpName);
   }
   std::vector<std::uint8_t> image = grp.readUpTo(kReachableBytes);
   // A header that could not be read whole is the header error; a failure further on is reported
@@ -45,12 +71,15 @@ std::vector<std::uint8_t> readGroupImage(FileSystem& files, const std::string& g
   return image;
 }
 
-GroupInfo readGriFile(FileSystem& files, const std::string& griName, bool commandSections,
-                      std::ostream& console) {
-  InputFile gri(files, griName);
+GroupInfo readGriFile(FileSystem& files, const DriveFolders& drives, const std::string& griName,
+                      bool commandSections, std::ostream& console) {
+  const std::optional<std::string> path = hostPath(files, drives, griName);
+  if (!path) {
+    cannotOpenGri(console);
+  }
+  InputFile gri(files, *path);
   if (!gri.isOpen()) {
-    console << "Can't open GRI-File\n";
-    endProgram(kExitCannotOpenInput);
+    cannotOpenGri(console);
   }
   std::istream in(&gri);
   GroupInfo group = readGroupInfo(in, commandSections, console);
@@ -78,14 +107,18 @@ std::vector<std::uint8_t> layOut(const GroupInfo& group, std::ostream& console) 
 
 }  // namespace
 
-void decompileGroupFile(FileSystem& files, const std::string& grpName, const std::string& griName,
-                        bool commandSections, const Clock& clock, std::ostream& console) {
-  const std::vector<std::uint8_t> image = readGroupImage(files, grpName, console);
+void decompileGroupFile(FileSystem& files, const DriveFolders& drives, const std::string& grpName,
+                        const std::string& griName, bool commandSections, const Clock& clock,
+                        std::ostream& console) {
+  const std::vector<std::uint8_t> image = readGroupImage(files, drives, grpName, console);
 
-  OutputFile gri(files, griName);
+  const std::optional<std::string> path = hostPath(files, drives, griName);
+  if (!path) {
+    cannotCreateGri(console, griName);
+  }
+  OutputFile gri(files, *path);
   if (!gri.isOpen()) {
-    console << "Can't create outputfile <" << griName << ">\n";
-    endProgram(kExitCannotWriteInfo);
+    cannotCreateGri(console, griName);
   }
   std::ostream out(&gri);
   decompileImage(image, {grpName, commandSections, clock()}, out, console);
@@ -96,24 +129,31 @@ void decompileGroupFile(FileSystem& files, const std::string& grpName, const std
   }
 }
 
-void createGroupFile(FileSystem& files, const std::string& grpName, const std::string& griName,
-                     bool commandSections, std::ostream& console) {
-  const GroupInfo group = readGriFile(files, griName, commandSections, console);
+void createGroupFile(FileSystem& files, const DriveFolders& drives, const std::string& grpName,
+                     const std::string& griName, bool commandSections, std::ostream& console) {
+  const GroupInfo group = readGriFile(files, drives, griName, commandSections, console);
   const std::vector<std::uint8_t> image = layOut(group, console);
 
+  const std::optional<std::string> path = hostPath(files, drives, grpName);
+  if (!path) {
+    cannotCreateGrp(console, grpName);
+  }
   // The oldest backup is kept: the rename fails when the backup exists, and the GRP file is
   // then simply overwritten. Its outcome is not looked at. A folder is no old group: moving it
-  // aside would hide the user's files under another name ("out/" would become "outb").
-  if (!grpName.empty() && !files.isFolder(grpName)) {
-    std::string backupName = grpName;
+  // aside would hide the user's files under another name ("out/" would become "outb"). The
+  // backup is named after the file found, and an old one in another letter case counts (several
+  // of them too: the oldest is among them).
+  if (!path->empty() && !files.isFolder(*path)) {
+    std::string backupName = *path;
     backupName.back() = 'b';
-    files.renameNoReplace(grpName, backupName);
+    if (const std::optional<std::string> backup = findIgnoringCase(files, backupName)) {
+      files.renameNoReplace(*path, *backup);
+    }
   }
 
-  OutputFile grp(files, grpName);
+  OutputFile grp(files, *path);
   if (!grp.isOpen()) {
-    console << "Can't create outfile <" << grpName << ">\n";
-    endProgram(kExitCannotCreateGroup);
+    cannotCreateGrp(console, grpName);
   }
   const bool written = grp.writeAll(image);
   // Blocks stored by the write, then the flush result: "10" when all went well.

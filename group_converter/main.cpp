@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <new>
@@ -27,7 +28,8 @@ int main(int argc, char** argv) {
   tavlin::PosixFileSystem files;
   int code = tavlin::kExitCompleted;
   try {
-    tavlin::runTavlin(args, files, localNow, std::cout);
+    const char* const dosDrives = std::getenv("DOS_DRIVES");
+    tavlin::runTavlin(args, files, localNow, std::cout, dosDrives ? dosDrives : "");
   } catch (const tavlin::ProgramExit& exit) {
     code = exit.code;
   } catch (const std::bad_alloc&) {

@@ -1,5 +1,6 @@
 #include "tavlin_driver.h"
 
+#include "dos_names.h"
 #include "file_conversions.h"
 #include "gri_reader.h"
 #include "program_exit.h"
@@ -17,7 +18,7 @@ std::string usageLine() {
 }
 
 void runTavlin(std::span<const std::string> args, FileSystem& files, const Clock& clock,
-               std::ostream& console) {
+               std::ostream& console, std::string_view dosDrives) {
   const std::size_t count = args.size();
   if (count < 3 || count > 5) {
     console << bannerLine() << usageLine();
@@ -35,13 +36,20 @@ void runTavlin(std::span<const std::string> args, FileSystem& files, const Clock
   }
   const std::string& grpName = args[commandSections ? 2 : 1];
   const std::string& griName = args[commandSections ? 3 : 2];
-  if (equalsIgnoreCase(args[0], "/c")) {
-    createGroupFile(files, grpName, griName, commandSections, console);
-  } else if (equalsIgnoreCase(args[0], "/d")) {
-    decompileGroupFile(files, grpName, griName, commandSections, clock, console);
-  } else {
+  const bool creating = equalsIgnoreCase(args[0], "/c");
+  if (!creating && !equalsIgnoreCase(args[0], "/d")) {
     console << usageLine();
     endProgram(kExitUsage);
+  }
+  const DriveList drives = readDriveList(dosDrives);
+  if (drives.wrongEntry) {
+    console << "Invalid DOS_DRIVES entry <" << *drives.wrongEntry << ">\n";
+    endProgram(kExitUsage);
+  }
+  if (creating) {
+    createGroupFile(files, drives.folders, grpName, griName, commandSections, console);
+  } else {
+    decompileGroupFile(files, drives.folders, grpName, griName, commandSections, clock, console);
   }
 }
 

@@ -2,6 +2,7 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "file_system.h"
 #include "group_decompiler.h"
@@ -15,9 +16,10 @@ std::string bannerLine();
 std::string usageLine();
 
 /// Runs tavlin on `args` (without the program name): banner, usage or one conversion of files
-/// in `files`. Returns after a completed conversion; every other outcome ends the run through
-/// ProgramExit.
+/// in `files`, whose names may begin with the drive letters that `dosDrives` (the DOS_DRIVES
+/// variable, "" when unset) maps. Returns after a completed conversion; every other outcome ends
+/// the run through ProgramExit.
 void runTavlin(std::span<const std::string> args, FileSystem& files, const Clock& clock,
-               std::ostream& console);
+               std::ostream& console, std::string_view dosDrives);
 
 }  // namespace tavlin

@@ -4,9 +4,11 @@
 #include <cerrno>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "file_system.h"
 
@@ -44,6 +46,25 @@ class FakeFileSystem : public FileSystem {
     return true;
   }
   bool isFolder(const std::string& name) override { return folders.contains(name); }
+  /// A file, a folder in `folders`, or the folder part of a file's name ("a" for "a/b.grp").
+  bool exists(const std::string& name) override {
+    return files.contains(name) || folders.contains(name) || listFolder(name).has_value();
+  }
+  /// The first part after `folder` and "/" of every file's name; "." holds the names without
+  /// a "/".
+  std::optional<std::vector<std::string>> listFolder(const std::string& folder) override {
+    const std::string prefix = folder == "." ? "" : folder + "/";
+    std::set<std::string> names;
+    for (const auto& [name, content] : files) {
+      if (name.starts_with(prefix) && name.size() > prefix.size() && name[prefix.size()] != '/') {
+        names.insert(name.substr(prefix.size(), name.find('/', prefix.size()) - prefix.size()));
+      }
+    }
+    if (names.empty() && folder != ".") {
+      return std::nullopt;
+    }
+    return std::vector<std::string>(names.begin(), names.end());
+  }
 
  private:
   /// An open file: reads from or appends to the content in the map.
