@@ -103,9 +103,11 @@ struct RunResult {
 };
 
 /// Runs the tavlin executable with `args` in the folder `dir`; a non-zero `addressSpaceLimit`
-/// caps its memory, so growing past it makes an allocation fail.
+/// caps its memory, so growing past it makes an allocation fail. `environment` (NAME=value
+/// entries) is set on top of this process's environment.
 inline RunResult runTavlin(const std::filesystem::path& dir, const std::vector<std::string>& args,
-                           std::size_t addressSpaceLimit = 0) {
+                           std::size_t addressSpaceLimit = 0,
+                           std::vector<std::string> environment = {}) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) {
     throw std::runtime_error("pipe failed");
@@ -118,6 +120,9 @@ inline RunResult runTavlin(const std::filesystem::path& dir, const std::vector<s
     ::close(pipeFds[1]);
     if (::chdir(dir.c_str()) != 0) {
       ::_exit(127);
+    }
+    for (std::string& entry : environment) {
+      ::putenv(entry.data());
     }
     if (addressSpaceLimit != 0) {
       const rlimit limit{addressSpaceLimit, addressSpaceLimit};
