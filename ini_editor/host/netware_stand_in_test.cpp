@@ -5,13 +5,19 @@
 #include <set>
 #include <string>
 
+#include "host/netware_description.h"
+#include "testing/test_fakes.h"
+
 namespace ormiva {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
 NetwareStandIn standInFor(const std::string& text) {
-  return NetwareStandIn(std::get<NetwareDescription>(parseNetwareDescription(text)));
+  testing::MemoryFileSystem files;
+  files.files["nw.ini"] = text;
+  testing::FakeConsole console;
+  return NetwareStandIn(loadNetwareDescription(files, "nw.ini", console));
 }
 
 Bytes withText(Bytes head, std::string_view text) {
