@@ -7,16 +7,11 @@
 #include <vector>
 
 #include "base/short_text.h"
+#include "conditions/ncp_protocol.h"
 #include "conditions/requester.h"
 #include "conditions/requester_state.h"
 
 namespace ormiva {
-
-/// The NCP function numbers the membership test sends.
-enum NcpFunction : std::uint8_t {
-  kNcpConnectionNumber = 0x13,  ///< the workstation's connection number; no request data
-  kNcpServices = 0x17,          ///< connection and bindery services, chosen by a subfunction byte
-};
 
 /// One NCP request at a time: builds it in a request buffer, sends it through the requester
 /// (VLM or shell, as the requester state says) and reads fields from the reply buffer.

@@ -12,6 +12,7 @@
 #include "base/program_exit.h"
 #include "base/text_file.h"
 #include "base/text_functions.h"
+#include "conditions/ncp_protocol.h"
 
 namespace ormiva {
 
@@ -36,9 +37,9 @@ std::string quoted(std::string_view text) {
 std::string checkedName(std::string_view text, std::string_view what) {
   if (text.empty())
     throw ParseFailure{"empty " + std::string(what) + " name"};
-  if (text.size() > kMaxStandInName) {
+  if (text.size() > kBinderyNameLength) {
     throw ParseFailure{std::string(what) + " name " + quoted(text) + " is longer than " +
-                       std::to_string(kMaxStandInName) + " characters"};
+                       std::to_string(kBinderyNameLength) + " characters"};
   }
   for (char c : text) {
     const auto byte = static_cast<unsigned char>(c);

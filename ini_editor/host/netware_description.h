@@ -38,9 +38,6 @@ struct DescriptionError {
   std::string message;
 };
 
-/// Longest bindery name the stand-in keeps: the width of the name field in its replies.
-constexpr std::size_t kMaxStandInName = 48;
-
 /// Reads a description file's lines strictly: sections [Workstation], [Server] and [Groups], one
 /// "key=value" a line, ";" comments, blanks around names and values ignored.
 std::variant<NetwareDescription, DescriptionError> parseNetwareDescription(LineReader& lines);
