@@ -1,7 +1,5 @@
 #include "conditions/bindery_client.h"
 
-#include <algorithm>
-
 #include "base/text_functions.h"
 
 namespace ormiva {
@@ -54,8 +52,7 @@ PropertyValueReply BinderyClient::readPropertyValue(const ShortText& name, std::
   setReplyLength(kPropertySegmentLength + 2);
   PropertyValueReply reply;
   reply.completionCode = sendRequest(kNcpServices);
-  const std::vector<std::uint8_t> value = getBytes(0, reply.value.size());
-  std::copy(value.begin(), value.end(), reply.value.begin());
+  getBytes(0, reply.value);
   reply.moreSegments = getByte(kPropertySegmentLength);
   reply.propertyFlags = getByte(kPropertySegmentLength + 1);
   releaseBuffers();

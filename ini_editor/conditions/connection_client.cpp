@@ -1,6 +1,5 @@
 #include "conditions/connection_client.h"
 
-#include <algorithm>
 #include <memory>
 
 namespace ormiva {
@@ -36,8 +35,7 @@ ConnectionInformation ConnectionClient::connectionInformation(std::uint32_t numb
   information.objectId = getLongHighFirst(0);
   information.objectType = getWordHighFirst(4);
   information.objectName = getZeroText(6, kBinderyNameLength);
-  const std::vector<std::uint8_t> time = getBytes(54, information.loginTime.size());
-  std::copy(time.begin(), time.end(), information.loginTime.begin());
+  getBytes(54, information.loginTime);
   releaseBuffers();
   return information;
 }

@@ -41,12 +41,13 @@ std::string checkedName(std::string_view text, std::string_view what) {
     throw ParseFailure{std::string(what) + " name " + quoted(text) + " is longer than " +
                        std::to_string(kBinderyNameLength) + " characters"};
   }
-  for (char c : text) {
+  const auto refused = [](char c) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x21 || byte == 0x7F || c == ',') {
-      throw ParseFailure{std::string(what) + " name " + quoted(text) +
-                         " holds a blank, comma or control character"};
-    }
+    return byte < 0x21 || byte == 0x7F || c == ',';
+  };
+  if (std::ranges::any_of(text, refused)) {
+    throw ParseFailure{std::string(what) + " name " + quoted(text) +
+                       " holds a blank, comma or control character"};
   }
   return upperCase(text);
 }

@@ -54,7 +54,7 @@ NetwareServer::NetwareServer(const NetwareDescription& description)
   std::vector<std::string> groupNames;
   for (const BinderyUser& user : description.users) {
     for (const std::string& group : user.groups) {
-      if (std::find(groupNames.begin(), groupNames.end(), group) == groupNames.end())
+      if (std::ranges::find(groupNames, group) == groupNames.end())
         groupNames.push_back(group);
     }
   }
@@ -204,19 +204,14 @@ std::uint8_t NetwareServer::propertyValue(std::span<const std::uint8_t> request,
 }
 
 const NetwareServer::Object* NetwareServer::find(std::string_view name, std::uint16_t type) const {
-  for (const Object& object : objects_) {
-    if (object.type == type && object.name == name)
-      return &object;
-  }
-  return nullptr;
+  const auto found = std::ranges::find_if(
+      objects_, [&](const Object& object) { return object.type == type && object.name == name; });
+  return found == objects_.end() ? nullptr : &*found;
 }
 
 const NetwareServer::Object* NetwareServer::find(std::uint32_t id) const {
-  for (const Object& object : objects_) {
-    if (object.id == id)
-      return &object;
-  }
-  return nullptr;
+  const auto found = std::ranges::find(objects_, id, &Object::id);
+  return found == objects_.end() ? nullptr : &*found;
 }
 
 }  // namespace ormiva
