@@ -1,5 +1,7 @@
 #include "conditions/condition.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -43,14 +45,8 @@ void evaluateCondition(Runtime& runtime, ShortText& line, const ShortText* pairI
   const std::string text = line.str();
   int position = 1;
   const std::string_view word = scanWord(text, position);
-  const KeywordEntry* found = nullptr;
-  for (const KeywordEntry& entry : kKeywords) {
-    if (entry.word == word) {
-      found = &entry;
-      break;
-    }
-  }
-  if (!found) {
+  const KeywordEntry* found = std::ranges::find(kKeywords, word, &KeywordEntry::word);
+  if (found == std::end(kKeywords)) {
     if (!runtime.options.silent)
       runtime.console.printLine("Unknown IF... command");
     return;

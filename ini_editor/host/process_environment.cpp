@@ -7,8 +7,7 @@ namespace ormiva {
 std::string ProcessEnvironment::lookup(std::string_view name) {
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     std::string_view text(*entry);
-    if (text.size() > name.size() && text.substr(0, name.size()) == name &&
-        text[name.size()] == '=') {
+    if (text.starts_with(name) && text.size() > name.size() && text[name.size()] == '=') {
       return std::string(text.substr(name.size() + 1));
     }
   }
