@@ -98,7 +98,9 @@ TEST(FileConversions, FailuresAreReportedWithTheirReason) {
       EXPECT_EQ(files.files["a.gri"], kOldGri) << c.what;  // nothing written for a bad group
     }
     if (c.creating && c.fault != &FakeFileSystem::readError) {
-      EXPECT_EQ(files.files["a.grb"], oneItemGroup()) << c.what;  // the old group is kept
+      // The old group is back under its name, and the backup made for it is gone again.
+      EXPECT_EQ(files.files["a.grp"], oneItemGroup()) << c.what;
+      EXPECT_FALSE(files.files.contains("a.grb")) << c.what;
     }
   }
 }
