@@ -87,10 +87,9 @@ struct OutputMessages {
 constexpr OutputMessages kGriOutput{"outputfile", kExitCannotWriteInfo};
 constexpr OutputMessages kGrpOutput{"outfile", kExitCannotCreateGroup};
 
-[[noreturn]] void cannotCreate(const std::string& name, OutputMessages messages,
-                               std::ostream& console) {
+/// Writes the "Can't create" line of `name`.
+void reportCreateFailure(const std::string& name, OutputMessages messages, std::ostream& console) {
   console << "Can't create " << messages.fileWord << " <" << name << ">\n";
-  endProgram(messages.exitCode);
 }
 
 /// Writes the "Can't write" line of `name` with the reason `error`.
@@ -110,7 +109,8 @@ FileTarget lookUpOutput(FileSystem& files, const std::string& name, OutputMessag
     endProgram(messages.exitCode);
   }
   if (target.kind == FileKind::Folder) {
-    cannotCreate(name, messages, console);
+    reportCreateFailure(name, messages, console);
+    endProgram(messages.exitCode);
   }
   return target;
 }
@@ -163,7 +163,8 @@ void decompileGroupFile(FileSystem& files, const std::string& grpName, const std
   const FileTarget target = lookUpOutput(files, griName, kGriOutput, console);
   FileReplacement gri(files, target);
   if (!gri.isOpen()) {
-    cannotCreate(griName, kGriOutput, console);
+    reportCreateFailure(griName, kGriOutput, console);
+    endProgram(kExitCannotWriteInfo);
   }
   std::ostream out(&gri.out());
   decompileImage(image, {grpName, commandSections, clock()}, out, console);
@@ -194,7 +195,7 @@ void createGroupFile(FileSystem& files, const std::string& grpName, const std::s
 
   FileReplacement grp(files, target);
   if (!grp.isOpen()) {
-    console << "Can't create outfile <" << grpName << ">\n";
+    reportCreateFailure(grpName, kGrpOutput, console);
     restoreBackup(files, backupName, target.path, grpName, console);
     endProgram(kExitCannotCreateGroup);
   }
