@@ -8,14 +8,16 @@
 namespace tavlin {
 
 /// Writes the GRI file `griName` for the GRP file `grpName` (the /d run). The GRP file is checked
-/// first, so a missing or invalid one leaves any GRI file untouched. Returns when the GRI file
-/// is complete; any failure ends the run with its message on `console` and its exit code.
+/// first, so a missing or invalid one leaves any GRI file untouched, and the new GRI file replaces
+/// the old one only when complete. Returns when the GRI file is in place; any failure ends the run
+/// with its message on `console` and its exit code.
 void decompileGroupFile(FileSystem& files, const std::string& grpName, const std::string& griName,
                         bool commandSections, const Clock& clock, std::ostream& console);
 
 /// Builds the GRP file `grpName` from the GRI file `griName` (the /c run), keeping an old GRP
-/// file under its name with the last character replaced by "b". Returns after the write; any
-/// failure ends the run with its message on `console` and its exit code.
+/// file under its name with the last character replaced by "b" unless an older backup is there.
+/// Returns when the new group is in place; any failure ends the run with its message on `console`
+/// and its exit code, and with the old GRP file as it was.
 void createGroupFile(FileSystem& files, const std::string& grpName, const std::string& griName,
                      bool commandSections, std::ostream& console);
 
