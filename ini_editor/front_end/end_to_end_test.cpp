@@ -165,6 +165,29 @@ TEST(CommandLine, RefusalsShowTheReasonAndTheHelpScreens) {
   }
 }
 
+TEST(Pause, AWhileReadLoopOverAPipeHandlesEveryHost) {
+  // The first host fails; its pause must leave the rest of the list to the loop.
+  testing::TemporaryDirectory scratch;
+  testing::writeFile(scratch.path() / "hosts.txt", "h1\nh2\nh3\n");
+  testing::writeFile(scratch.path() / "ADD.CMD", "+[boot]shell=progman.exe\r\n");
+  for (const char* host : {"h2", "h3"}) {
+    fs::create_directory(scratch.path() / host);
+    testing::writeFile(scratch.path() / host / "SYSTEM.INI", "[boot]\r\nshell=command.com\r\n");
+  }
+  const std::string loop =
+      "cat hosts.txt | while read h; do \"$ORMIVA\" $h/SYSTEM.INI ADD.CMD; echo \"exit $?\"; done";
+  const testing::ProcessResult run = runProcess(
+      "/bin/sh", {"-c", loop}, {std::string("ORMIVA=") + ORMIVA_BINARY, "PATH=/usr/bin:/bin"}, "",
+      scratch.path());
+  const std::string banner = "Ormiva V1.27 1994.11.16 - modifies INI-Files with CMD-Files\n";
+  EXPECT_EQ(run.out, banner + "**** ERROR **** Can't find <h1/SYSTEM.INI>\nexit 1\n" + banner +
+                         "exit 0\n" + banner + "exit 0\n");
+  for (const char* host : {"h2", "h3"}) {
+    EXPECT_EQ(readFile(scratch.path() / host / "SYSTEM.INI"), "[boot]\r\nshell=progman.exe\r\n")
+        << host;
+  }
+}
+
 TEST(StandardOutput, AFailedWriteIsARuntimeErrorOfAnOtherwiseGoodRun) {
   if (!fs::exists("/dev/full"))
     GTEST_SKIP() << "no /dev/full";

@@ -108,7 +108,7 @@ void showScreen(Console& console, const char* const (&lines)[N]) {
   for (const char* line : lines)
     console.printLine(line == nullptr ? bannerLine() : std::string(line));
   console.write("---Press ENTER---");
-  console.readLine();
+  console.pause();
 }
 
 }  // namespace
