@@ -39,7 +39,8 @@ bool keyExists(Runtime& runtime, std::string_view text, int position, std::strin
 
 }  // namespace
 
-void evaluateCondition(Runtime& runtime, ShortText& line, const ShortText* pairIniName) {
+ConditionOutcome evaluateCondition(Runtime& runtime, ShortText& line,
+                                   const ShortText* pairIniName) {
   const std::string text = line.str();
   int position = 1;
   const std::string_view word = scanWord(text, position);
@@ -53,7 +54,7 @@ void evaluateCondition(Runtime& runtime, ShortText& line, const ShortText* pairI
   if (!found) {
     if (!runtime.options.silent)
       runtime.console.printLine("Unknown IF... command");
-    return;
+    return ConditionOutcome::NoCondition;
   }
 
   bool holds = false;
@@ -92,6 +93,7 @@ void evaluateCondition(Runtime& runtime, ShortText& line, const ShortText* pairI
     }
   }
   line = holds ? ShortText(copyRange(text, position, static_cast<int>(text.size()))) : ShortText();
+  return holds ? ConditionOutcome::Holds : ConditionOutcome::Fails;
 }
 
 }  // namespace ormiva

@@ -27,6 +27,7 @@ class StandardConsole : public Console {
 class ProcessEnvironment : public Environment {
  public:
   std::string lookup(std::string_view name) override;
+  bool isSet(std::string_view name) override;
 };
 
 /// The host's files, through POSIX calls.

@@ -34,6 +34,7 @@ class FakeEnvironment : public Environment {
     auto found = variables.find(std::string(name));
     return found == variables.end() ? std::string() : found->second;
   }
+  bool isSet(std::string_view name) override { return variables.count(std::string(name)) > 0; }
   std::map<std::string, std::string> variables;
 };
 
