@@ -152,6 +152,7 @@ TEST(CommandLine, RefusalsShowTheReasonAndTheHelpScreens) {
       {{"WIN.INI", "A.CMD", "B.CMD"}, "Too much parameters B.CMD"},
       {{"/C", "LOGIN.ICM", "A.CMD"}, "The /C command needs only one file-argument"},
       {{"WIN.INI", "A.CMD", "/c"}, "/C command needs only one file-parameter"},
+      {{"--Strict", "--xyz", "WIN.INI", "A.CMD"}, "Invalid parameter found --xyz"},
   };
   for (const Case& c : cases) {
     testing::TemporaryDirectory scratch;
@@ -162,6 +163,34 @@ TEST(CommandLine, RefusalsShowTheReasonAndTheHelpScreens) {
     EXPECT_EQ(run.exitCode, 2) << c.reason;
     EXPECT_EQ(run.out, c.reason + "\n\n" + screens) << c.reason;
     EXPECT_EQ(readTree(scratch.path()), before) << c.reason;
+  }
+}
+
+TEST(CommandLine, LongHelpAndVersionPrintWithoutPausesAndEndWithZero) {
+  std::string screens = readFile(kTestData / "help_screens.txt");
+  // Without its pauses the help is the same screens, an empty line after screens 2 and 3.
+  for (const char* screenEnd : {"Section/key\n", "CMD-File.\n"})
+    screens = replaceAll(screens, std::string(screenEnd) + "---Press ENTER---",
+                         screenEnd + std::string("\n"));
+  screens = replaceAll(screens, "---Press ENTER---", "");
+  const std::string banner = "Ormiva V1.27 1994.11.16 - modifies INI-Files with CMD-Files\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"/s", "--HELP", "WIN.INI", "/x"}}) {
+    testing::TemporaryDirectory scratch;
+    const testing::ProcessResult run = runProcess(ORMIVA_BINARY, args, {}, "", scratch.path());
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_TRUE(run.out.starts_with(screens)) << run.out;
+    for (const char* option : {"--help", "--version", "--strict", "--get <ini-file> [section]key",
+                               "--dry-run", "--diff", "--skip-unchanged"}) {
+      EXPECT_NE(run.out.find("\n" + std::string(option)), std::string::npos) << option;
+    }
+  }
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--version"}, {"/S", "--VERSION", "WIN.INI", "A.CMD"}}) {
+    testing::TemporaryDirectory scratch;
+    const testing::ProcessResult run = runProcess(ORMIVA_BINARY, args, {}, "", scratch.path());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, banner);
   }
 }
 
