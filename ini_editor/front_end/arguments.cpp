@@ -1,6 +1,5 @@
 #include "front_end/arguments.h"
 
-#include <cctype>
 #include <string_view>
 
 #include "base/text_functions.h"
@@ -69,10 +68,8 @@ bool parseCommandLine(Console& console, const std::vector<std::string>& args, Op
     }
     if (!switchesEnded && looksLikeSwitch(argument)) {
       const std::string word = upperCase(argument);
-      bool Options::*flag = nullptr;
-      if (word.size() > 2 && word.starts_with("--") &&
-          std::isalpha(static_cast<unsigned char>(word[2])) &&
-          (flag = longOptionFlag(word)) != nullptr) {
+      // A long option that is not in the table is refused below, as an unknown switch is.
+      if (bool Options::*flag = longOptionFlag(word)) {
         options.*flag = true;
         // Like /?, --help and --version end the command line; what follows is never looked at.
         if (options.help || options.version) {
