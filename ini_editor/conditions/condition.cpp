@@ -41,7 +41,8 @@ bool keyExists(Runtime& runtime, std::string_view text, int position, std::strin
 
 }  // namespace
 
-void evaluateCondition(Runtime& runtime, ShortText& line, const ShortText* pairIniName) {
+ConditionOutcome evaluateCondition(Runtime& runtime, ShortText& line,
+                                   const ShortText* pairIniName) {
   const std::string text = line.str();
   int position = 1;
   const std::string_view word = scanWord(text, position);
@@ -49,7 +50,7 @@ void evaluateCondition(Runtime& runtime, ShortText& line, const ShortText* pairI
   if (found == std::end(kKeywords)) {
     if (!runtime.options.silent)
       runtime.console.printLine("Unknown IF... command");
-    return;
+    return ConditionOutcome::NoCondition;
   }
 
   bool holds = false;
@@ -88,6 +89,7 @@ void evaluateCondition(Runtime& runtime, ShortText& line, const ShortText* pairI
     }
   }
   line = holds ? ShortText(copyRange(text, position, static_cast<int>(text.size()))) : ShortText();
+  return holds ? ConditionOutcome::Holds : ConditionOutcome::Fails;
 }
 
 }  // namespace ormiva
