@@ -146,16 +146,6 @@ Created create(const ScratchDir& dir, const std::string& gri, bool commandSectio
   return result;
 }
 
-/// Names of the files in `dir`, sorted.
-std::vector<std::string> filesIn(const ScratchDir& dir) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 /// One item "A" with command "a.exe" and no icon file in group "G"; tag area from offset 71.
 GroupImage oneItemGroup() {
   GroupImage g;

@@ -1,5 +1,6 @@
 #include "file_conversions.h"
 
+#include <cerrno>
 #include <cstring>
 #include <istream>
 #include <new>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "dos_names.h"
+#include "file_replacement.h"
 #include "gri_reader.h"
 #include "group_format.h"
 #include "group_layout.h"
@@ -105,6 +107,90 @@ std::vector<std::uint8_t> layOut(const GroupInfo& group, std::ostream& console) 
   return std::move(*image);
 }
 
+/// How the messages of one direction name its output file, and its exit code.
+struct OutputMessages {
+  const char* fileWord;  ///< "outputfile" for the GRI file, "outfile" for the GRP file
+  int exitCode;
+};
+
+constexpr OutputMessages kGriOutput{"outputfile", kExitCannotWriteInfo};
+constexpr OutputMessages kGrpOutput{"outfile", kExitCannotCreateGroup};
+
+/// Writes the "Can't create" line of `name`.
+void reportCreateFailure(const std::string& name, OutputMessages messages, std::ostream& console) {
+  console << "Can't create " << messages.fileWord << " <" << name << ">\n";
+}
+
+/// Writes the "Can't write" line of `name` with the reason `error`.
+void reportWriteFailure(const std::string& name, int error, OutputMessages messages,
+                        std::ostream& console) {
+  console << "Can't write " << messages.fileWord << " <" << name << ">: " << std::strerror(error)
+          << "\n";
+}
+
+/// Where the output file `name`, found on the host as `path`, will be written, links followed; a
+/// name that cannot be looked at, or that names a folder, ends the run before anything is
+/// touched. Messages show `name` as given.
+FileTarget lookUpOutput(FileSystem& files, const std::string& path, const std::string& name,
+                        OutputMessages messages, std::ostream& console) {
+  FileTarget target = files.lookUp(path);
+  if (target.error != 0) {
+    reportWriteFailure(name, target.error, messages, console);
+    endProgram(messages.exitCode);
+  }
+  if (target.kind == FileKind::Folder) {
+    reportCreateFailure(name, messages, console);
+    endProgram(messages.exitCode);
+  }
+  return target;
+}
+
+/// Removes the temporary file of a failed replacement, saying so when that fails too.
+void discardReplacement(FileReplacement& replacement, std::ostream& console) {
+  const std::string name = replacement.temporaryName();
+  if (const int error = replacement.discard(); error != 0) {
+    console << "Can't delete <" << name << ">: " << std::strerror(error) << "\n";
+  }
+}
+
+/// Gives the old group, moved to `backupName` by this run, its name `grpName` back.
+void restoreBackup(FileSystem& files, const std::string& backupName, const std::string& grpPath,
+                   const std::string& grpName, std::ostream& console) {
+  if (!backupName.empty() && !files.renameNoReplace(backupName, grpPath)) {
+    console << "Can't rename <" << backupName << "> back to <" << grpName
+            << ">: " << std::strerror(errno) << "\n";
+  }
+}
+
+/// Moves the old group `target` aside to its backup name and returns that name; returns "" when
+/// an older backup is there already (the oldest one is kept). A backup that cannot be made ends
+/// the run with the GRP file untouched: writing on would leave the group without any copy. The
+/// backup is named after the file found, and an old one in another letter case counts (several
+/// of them too: the oldest is among them).
+std::string makeBackup(FileSystem& files, const FileTarget& target, const std::string& grpName,
+                       std::ostream& console) {
+  std::string builtName = target.path;
+  builtName.back() = 'b';
+  const std::optional<std::string> found = findIgnoringCase(files, builtName);
+  if (!found) {
+    return "";
+  }
+  const std::string& backupName = *found;
+  if (files.renameNoReplace(target.path, backupName)) {
+    return backupName;
+  }
+  int error = errno;
+  if (error == EEXIST && files.isFolder(backupName)) {
+    error = EISDIR;  // a folder under the backup's name is no older backup
+  }
+  if (error != EEXIST) {
+    console << "Can't rename <" << grpName << "> to <" << backupName
+            << ">: " << std::strerror(error) << "\n";
+    endProgram(kExitCannotCreateGroup);
+  }
+  return "";
+}
+
 }  // namespace
 
 void decompileGroupFile(FileSystem& files, const DriveFolders& drives, const std::string& grpName,
@@ -116,15 +202,18 @@ void decompileGroupFile(FileSystem& files, const DriveFolders& drives, const std
   if (!path) {
     cannotCreateGri(console, griName);
   }
-  OutputFile gri(files, *path);
+  const FileTarget target = lookUpOutput(files, *path, griName, kGriOutput, console);
+  FileReplacement gri(files, target);
   if (!gri.isOpen()) {
     cannotCreateGri(console, griName);
   }
-  std::ostream out(&gri);
+  std::ostream out(&gri.out());
   decompileImage(image, {grpName, commandSections, clock()}, out, console);
-  out.flush();
-  if (!gri.close()) {
-    console << "Can't write outputfile <" << griName << ">: " << std::strerror(gri.error()) << "\n";
+  const int error =
+      gri.flush() ? gri.commit(target.kind == FileKind::Regular ? target.path : "") : gri.error();
+  if (error != 0) {
+    reportWriteFailure(griName, error, kGriOutput, console);
+    discardReplacement(gri, console);
     endProgram(kExitCannotWriteInfo);
   }
 }
@@ -138,29 +227,35 @@ void createGroupFile(FileSystem& files, const DriveFolders& drives, const std::s
   if (!path) {
     cannotCreateGrp(console, grpName);
   }
-  // The oldest backup is kept: the rename fails when the backup exists, and the GRP file is
-  // then simply overwritten. Its outcome is not looked at. A folder is no old group: moving it
-  // aside would hide the user's files under another name ("out/" would become "outb"). The
-  // backup is named after the file found, and an old one in another letter case counts (several
-  // of them too: the oldest is among them).
-  if (!path->empty() && !files.isFolder(*path)) {
-    std::string backupName = *path;
-    backupName.back() = 'b';
-    if (const std::optional<std::string> backup = findIgnoringCase(files, backupName)) {
-      files.renameNoReplace(*path, *backup);
-    }
-  }
+  // A GRP file that is there becomes the backup unless an older one exists; the new group then
+  // takes the GRP file's name from a complete file written beside it. A device is written in
+  // place, with no backup. Links are followed from the host path found for the name.
+  const FileTarget target = lookUpOutput(files, *path, grpName, kGrpOutput, console);
+  const std::string backupName =
+      target.kind == FileKind::Regular ? makeBackup(files, target, grpName, console) : "";
+  // The new group keeps the old file's permission bits and owner.
+  const std::string oldGroup = !backupName.empty()                ? backupName
+                               : target.kind == FileKind::Regular ? target.path
+                                                                  : "";
 
-  OutputFile grp(files, *path);
+  FileReplacement grp(files, target);
   if (!grp.isOpen()) {
-    cannotCreateGrp(console, grpName);
+    reportCreateFailure(grpName, kGrpOutput, console);
+    restoreBackup(files, backupName, target.path, grpName, console);
+    endProgram(kExitCannotCreateGroup);
   }
-  const bool written = grp.writeAll(image);
+  const bool written = grp.out().writeAll(image);
+  const bool flushed = written && grp.flush();
   // Blocks stored by the write, then the flush result: "10" when all went well.
-  console << (written ? "1" : "0") << (written ? "0" : "-1");
-  const bool closed = grp.close();
-  if (!written || !closed) {
-    console << "\nCan't write outfile <" << grpName << ">: " << std::strerror(grp.error()) << "\n";
+  console << (written ? "1" : "0") << (flushed ? "0" : "-1");
+  const int error = flushed ? grp.commit(oldGroup) : grp.error();
+  if (error != 0) {
+    console << "\n";
+    reportWriteFailure(grpName, error, kGrpOutput, console);
+    if (!grp.holdsTarget()) {
+      discardReplacement(grp, console);
+      restoreBackup(files, backupName, target.path, grpName, console);
+    }
     endProgram(kExitCannotCreateGroup);
   }
 }

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "program_exit.h"
 #include "test_fake_files.h"
@@ -98,7 +100,9 @@ TEST(FileConversions, FailuresAreReportedWithTheirReason) {
       EXPECT_EQ(files.files["a.gri"], kOldGri) << c.what;  // nothing written for a bad group
     }
     if (c.creating && c.fault != &FakeFileSystem::readError) {
-      EXPECT_EQ(files.files["a.grb"], oneItemGroup()) << c.what;  // the old group is kept
+      // The old group is back under its name, and the backup made for it is gone again.
+      EXPECT_EQ(files.files["a.grp"], oneItemGroup()) << c.what;
+      EXPECT_FALSE(files.files.contains("a.grb")) << c.what;
     }
   }
 }
@@ -183,6 +187,59 @@ TEST(FileConversions, AnAmbiguousNameIsAFileThatCantBeOpenedOrCreated) {
     EXPECT_EQ(console.str(), c.console) << c.grp;
     EXPECT_EQ(exitCode, c.exitCode) << c.grp;
     EXPECT_EQ(files.files, before) << c.grp;
+  }
+}
+
+/// Index of the first call of `kind` on `name` in `log`, or 0.
+int indexOf(const std::vector<test::FileCall>& log, test::FileCall::Kind kind,
+            const std::string& name) {
+  const auto found = std::find_if(log.begin(), log.end(), [&](const test::FileCall& call) {
+    return call.kind == kind && call.name == name;
+  });
+  return found == log.end() ? 0 : found->index;
+}
+
+// What the run says when the backup cannot be made, or a failed write cannot be undone whole.
+TEST(FileConversions, BackupAndRollBackFailuresAreReported) {
+  using test::FileCall;
+  struct Case {
+    const char* what;
+    int writeError;       ///< errno of every write, or 0
+    FileCall::Kind kind;  ///< the call that fails besides
+    const char* name;     ///< on this file
+    std::string console;
+    const char* oldGroupIn;  ///< where the old group is afterwards
+  };
+  const Case cases[] = {
+      {"backup rename fails", 0, FileCall::Rename, "a.grp",
+       "Can't rename <a.grp> to <a.grb>: Input/output error\n", "a.grp"},
+      {"renaming the backup back fails", ENOSPC, FileCall::Rename, "a.grb",
+       "0-1\nCan't write outfile <a.grp>: No space left on device\n"
+       "Can't rename <a.grb> back to <a.grp>: Input/output error\n",
+       "a.grb"},
+      {"removing the new file fails", ENOSPC, FileCall::Unlink, "a.grp.tmp1",
+       "0-1\nCan't write outfile <a.grp>: No space left on device\n"
+       "Can't delete <a.grp.tmp1>: Input/output error\n",
+       "a.grp"},
+  };
+  for (const Case& c : cases) {
+    auto setUp = [&c] {
+      FakeFileSystem files;
+      files.files["a.grp"] = "old group";
+      files.files["a.gri"] = kOldGri;
+      files.writeError = c.writeError;
+      return files;
+    };
+    // A run without the extra failure tells the number of the call to fail.
+    FakeFileSystem probe = setUp();
+    create(probe);
+    FakeFileSystem files = setUp();
+    files.failAt = indexOf(probe.log, c.kind, c.name);
+    ASSERT_NE(files.failAt, 0) << c.what;
+    const Outcome outcome = create(files);
+    EXPECT_EQ(outcome.console, c.console) << c.what;
+    EXPECT_EQ(outcome.exitCode, 2) << c.what;
+    EXPECT_EQ(files.files[c.oldGroupIn], "old group") << c.what;
   }
 }
 

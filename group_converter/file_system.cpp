@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace tavlin {
 
@@ -42,7 +43,9 @@ std::vector<std::uint8_t> InputFile::readUpTo(std::size_t limit) {
 }
 
 OutputFile::OutputFile(FileSystem& files, const std::string& name)
-    : file_(files.createForWriting(name)), buffer_(kBufferSize) {
+    : OutputFile(files.createForWriting(name)) {}
+
+OutputFile::OutputFile(std::unique_ptr<File> file) : file_(std::move(file)), buffer_(kBufferSize) {
   setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
 
@@ -99,6 +102,17 @@ int OutputFile::sync() {
 bool OutputFile::writeAll(std::span<const std::uint8_t> bytes) {
   return file_ != nullptr && flushBuffer() &&
          writeOut(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+bool OutputFile::flushToDisk() {
+  if (file_ == nullptr || !flushBuffer()) {
+    return false;
+  }
+  const int error = file_->sync();
+  if (error != 0 && error_ == 0) {
+    error_ = error;
+  }
+  return error_ == 0;
 }
 
 bool OutputFile::close() {

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <new>
@@ -22,20 +23,25 @@ std::tm localNow() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Only the C++ streams write to the console, so they need not keep step with C stdio.
-  std::ios::sync_with_stdio(false);
   const std::vector<std::string> args(argv + 1, argv + argc);
   tavlin::PosixFileSystem files;
+  // The console goes through the file layer, which counts a write that takes nothing as failed.
+  tavlin::OutputFile consoleFile(tavlin::openStandardOutput());
+  std::ostream console(&consoleFile);
   int code = tavlin::kExitCompleted;
   try {
     const char* const dosDrives = std::getenv("DOS_DRIVES");
-    tavlin::runTavlin(args, files, localNow, std::cout, dosDrives ? dosDrives : "");
+    tavlin::runTavlin(args, files, localNow, console, dosDrives ? dosDrives : "");
   } catch (const tavlin::ProgramExit& exit) {
     code = exit.code;
   } catch (const std::bad_alloc&) {
-    std::cout << "Out of memory\n";
+    console << "Out of memory\n";
     code = tavlin::kExitOutOfMemory;
   }
-  std::cout.flush();
+  // Messages that never reached standard output make a completed run a failed one.
+  if (!consoleFile.close() && code == tavlin::kExitCompleted) {
+    std::cerr << "Can't write <standard output>: " << std::strerror(consoleFile.error()) << "\n";
+    code = tavlin::kExitCannotWriteConsole;
+  }
   return code;
 }

@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace tavlin {
 
@@ -40,6 +43,8 @@ class PosixFile : public File {
     return count < 0 ? FileIo{0, errno} : FileIo{static_cast<std::size_t>(count), 0};
   }
 
+  int sync() override { return ::fsync(fd_) == 0 ? 0 : errno; }
+
   int close() override {
     const int result = ::close(fd_);
     fd_ = -1;
@@ -50,6 +55,19 @@ class PosixFile : public File {
  private:
   int fd_;  ///< -1 once closed
 };
+
+/// The folder part of `name` with its closing "/", or "" for the current folder.
+std::string folderOf(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
+FileKind kindOf(mode_t mode) {
+  if (S_ISREG(mode)) {
+    return FileKind::Regular;
+  }
+  return S_ISDIR(mode) ? FileKind::Folder : FileKind::Other;
+}
 
 int openRetrying(const std::string& name, int flags) {
   int fd = -1;
@@ -128,6 +146,103 @@ std::optional<std::vector<std::string>> PosixFileSystem::listFolder(const std::s
   const bool whole = errno == 0;
   ::closedir(dir);
   return whole ? std::optional(std::move(names)) : std::nullopt;
+}
+
+FileTarget PosixFileSystem::lookUp(const std::string& name) {
+  constexpr int kMostLinks = 40;  // as many as the kernel follows
+  FileTarget target{name};
+  for (int links = 0;; ++links) {
+    struct stat info;
+    if (::lstat(target.path.c_str(), &info) != 0) {
+      // A name whose folder is missing or no folder is simply not there.
+      if (errno != ENOENT && errno != ENOTDIR) {
+        target.error = errno;
+      }
+      return target;
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      target.kind = kindOf(info.st_mode);
+      return target;
+    }
+    if (links == kMostLinks) {
+      target.error = ELOOP;
+      return target;
+    }
+    // Some file systems give a link no size; room for a path of 4096 bytes does for those.
+    std::string link(std::max<std::size_t>(static_cast<std::size_t>(info.st_size), 4096) + 1, '\0');
+    const ssize_t length = ::readlink(target.path.c_str(), link.data(), link.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= link.size()) {
+      target.error = length < 0 ? errno : EIO;  // the link changed while it was read
+      return target;
+    }
+    link.resize(static_cast<std::size_t>(length));
+    target.path = link.starts_with('/') ? link : folderOf(target.path) + link;
+  }
+}
+
+NewFile PosixFileSystem::createTemporary(const std::string& beside) {
+  std::string name = beside + ".XXXXXX";
+  int fd = -1;
+  do {
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    return {};
+  }
+  auto file = std::make_unique<PosixFile>(fd);
+  // mkostemp makes the file private; a new file gets the mode an ordinary create would give it.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  if (::fchmod(fd, 0666 & ~mask) != 0) {
+    const int error = errno;
+    file.reset();
+    ::unlink(name.c_str());
+    errno = error;
+    return {};
+  }
+  return {std::move(file), name};
+}
+
+bool PosixFileSystem::copyAttributes(const std::string& from, const std::string& to) {
+  struct stat info;
+  if (::stat(from.c_str(), &info) != 0) {
+    return false;
+  }
+  if (::chown(to.c_str(), info.st_uid, info.st_gid) != 0) {
+    if (errno != EPERM) {
+      return false;
+    }
+    // Only root may give a file away; the group can still be kept where the user is in it.
+    if (::chown(to.c_str(), static_cast<uid_t>(-1), info.st_gid) != 0 && errno != EPERM) {
+      return false;
+    }
+  }
+  return ::chmod(to.c_str(), info.st_mode & 0777) == 0;
+}
+
+bool PosixFileSystem::replace(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool PosixFileSystem::remove(const std::string& name) {
+  return ::unlink(name.c_str()) == 0;
+}
+
+bool PosixFileSystem::syncFolder(const std::string& name) {
+  const std::string folder = folderOf(name);
+  const int fd = openRetrying(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    return false;
+  }
+  const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return synced;
+}
+
+std::unique_ptr<File> openStandardOutput() {
+  return std::make_unique<PosixFile>(STDOUT_FILENO);
 }
 
 }  // namespace tavlin

@@ -18,6 +18,21 @@ class PosixFileSystem : public FileSystem {
   bool exists(const std::string& name) override;
   /// opendir(3) and readdir(3); nothing when either fails.
   std::optional<std::vector<std::string>> listFolder(const std::string& folder) override;
+  /// lstat(2) and readlink(2) link by link; a name that cannot be reached is Missing.
+  FileTarget lookUp(const std::string& name) override;
+  /// mkostemp(3) on `beside` with a six-character suffix.
+  NewFile createTemporary(const std::string& beside) override;
+  /// chown(2), where allowed, then chmod(2) with the 0777 bits.
+  bool copyAttributes(const std::string& from, const std::string& to) override;
+  /// rename(2).
+  bool replace(const std::string& from, const std::string& to) override;
+  /// unlink(2).
+  bool remove(const std::string& name) override;
+  /// fsync(2) of the folder; a file system that cannot flush folders has nothing to flush.
+  bool syncFolder(const std::string& name) override;
 };
+
+/// Standard output as a file, so that a failed console write can be seen.
+std::unique_ptr<File> openStandardOutput();
 
 }  // namespace tavlin

@@ -11,11 +11,12 @@ struct ProgramExit {
 enum ExitCode : int {
   kExitCompleted = 0,    ///< the conversion completed
   kExitOutOfMemory = 1,  ///< creating ran out of memory, or the group does not fit 65535 bytes
-  kExitCannotCreateGroup = 2,  ///< the GRP file cannot be created or written
-  kExitUsage = 3,              ///< the usage line was shown
-  kExitCannotOpenInput = 4,    ///< the GRP or GRI file to read cannot be opened or read
-  kExitNotAGroup = 5,          ///< the GRP file is too short for a header or lacks its magic
-  kExitCannotWriteInfo = 6,    ///< the GRI file cannot be created or written
+  kExitCannotCreateGroup = 2,   ///< the GRP file cannot be backed up, created or written
+  kExitUsage = 3,               ///< the usage line was shown
+  kExitCannotOpenInput = 4,     ///< the GRP or GRI file to read cannot be opened or read
+  kExitNotAGroup = 5,           ///< the GRP file is too short for a header or lacks its magic
+  kExitCannotWriteInfo = 6,     ///< the GRI file cannot be created or written
+  kExitCannotWriteConsole = 7,  ///< the conversion completed, but standard output failed
 };
 
 /// Ends the run with exit code `code`.

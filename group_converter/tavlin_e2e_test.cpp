@@ -118,7 +118,7 @@ TEST(DosNames, ADosBoxTreeIsReachedThroughDosDrives) {
   ScratchDir dir;
   fs::create_directories(dir / "c/WINDOWS");
   fs::copy_file(kTools, dir / "c/WINDOWS/tools.grp");
-  const std::vector<std::string> drives{"DOS_DRIVES=C=c"};
+  const RunSetup drives{.environment = {"DOS_DRIVES=C=c"}};
 
   const RunResult decompiled =
       runTavlin(dir.path(), {"/d", "C:\\WINDOWS\\TOOLS.GRP", "C:\\WINDOWS\\TOOLS.GRI"}, 0, drives);
@@ -144,8 +144,9 @@ TEST(DosNames, ADosBoxTreeIsReachedThroughDosDrives) {
   EXPECT_EQ(ambiguous.exitCode, 4);
   EXPECT_FALSE(fs::exists(dir / "c/NEW.GRI"));
 
-  const RunResult malformed = runTavlin(
-      dir.path(), {"/c", "C:\\WINDOWS\\X.GRP", "C:\\WINDOWS\\TOOLS.GRI"}, 0, {"DOS_DRIVES=C=c;F"});
+  const RunResult malformed =
+      runTavlin(dir.path(), {"/c", "C:\\WINDOWS\\X.GRP", "C:\\WINDOWS\\TOOLS.GRI"}, 0,
+                {.environment = {"DOS_DRIVES=C=c;F"}});
   EXPECT_EQ(malformed.output, kBanner + "Invalid DOS_DRIVES entry <F>\n");
   EXPECT_EQ(malformed.exitCode, 3);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "c/WINDOWS"), fs::directory_iterator()), 4);

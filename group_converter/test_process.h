@@ -1,9 +1,12 @@
 #pragma once
 // Test helper: runs the real tavlin executable in a scratch folder and looks at its files.
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -41,6 +44,22 @@ class ScratchDir {
  private:
   std::filesystem::path path_;
 };
+
+/// Names of the files in `folder`, sorted.
+inline std::vector<std::string> filesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const std::filesystem::directory_entry& entry :
+       std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+/// Same, for a scratch folder.
+inline std::vector<std::string> filesIn(const ScratchDir& dir) {
+  return filesIn(dir.path());
+}
 
 /// Whole content of a file as bytes; empty when it cannot be read.
 inline std::string readBytes(const std::filesystem::path& path) {
@@ -98,16 +117,24 @@ inline std::size_t countOf(const std::string& text, const std::string& needle) {
 /// What a run of tavlin showed and how it ended.
 struct RunResult {
   int exitCode = -1;   ///< exit code, or -1 when killed by a signal
-  std::string output;  ///< everything written to standard output
+  std::string output;  ///< everything written to standard output (see RunSetup)
   double seconds = 0;  ///< wall-clock time of the run
 };
 
+/// The user id a test run takes when it must not be root (root may write any folder).
+inline constexpr uid_t kUnprivilegedId = 65534;
+
+/// How the child process of a run is set up besides its folder.
+struct RunSetup {
+  bool unprivileged = false;  ///< run as kUnprivilegedId when the tests run as root
+  bool consoleFull = false;   ///< standard output on /dev/full; RunResult::output is then stderr
+  std::vector<std::string> environment{};  ///< NAME=value entries set on top of this environment
+};
+
 /// Runs the tavlin executable with `args` in the folder `dir`; a non-zero `addressSpaceLimit`
-/// caps its memory, so growing past it makes an allocation fail. `environment` (NAME=value
-/// entries) is set on top of this process's environment.
+/// caps its memory, so growing past it makes an allocation fail.
 inline RunResult runTavlin(const std::filesystem::path& dir, const std::vector<std::string>& args,
-                           std::size_t addressSpaceLimit = 0,
-                           std::vector<std::string> environment = {}) {
+                           std::size_t addressSpaceLimit = 0, RunSetup setup = {}) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) {
     throw std::runtime_error("pipe failed");
@@ -116,13 +143,24 @@ inline RunResult runTavlin(const std::filesystem::path& dir, const std::vector<s
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(pipeFds[0]);
-    ::dup2(pipeFds[1], STDOUT_FILENO);
+    ::dup2(pipeFds[1], setup.consoleFull ? STDERR_FILENO : STDOUT_FILENO);
     ::close(pipeFds[1]);
+    if (setup.consoleFull) {
+      const int full = ::open("/dev/full", O_WRONLY);
+      if (full < 0 || ::dup2(full, STDOUT_FILENO) < 0) {
+        ::_exit(127);
+      }
+    }
     if (::chdir(dir.c_str()) != 0) {
       ::_exit(127);
     }
-    for (std::string& entry : environment) {
+    for (std::string& entry : setup.environment) {
       ::putenv(entry.data());
+    }
+    if (setup.unprivileged && ::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedId) != 0 ||
+         ::setuid(kUnprivilegedId) != 0)) {
+      ::_exit(127);
     }
     if (addressSpaceLimit != 0) {
       const rlimit limit{addressSpaceLimit, addressSpaceLimit};

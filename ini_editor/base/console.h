@@ -10,10 +10,21 @@ class Console {
   virtual ~Console() = default;
   /// Writes `text` as it stands.
   virtual void write(std::string_view text) = 0;
-  /// Reads and discards one line of input; returns at once at the end of input.
+  /// Reads and discards one line of input, taking no byte past its line end; returns at once at
+  /// the end of input.
   virtual void readLine() = 0;
+  /// True when standard input is a terminal, where someone can answer a pause.
+  virtual bool inputIsTerminal() = 0;
   /// Makes everything written so far visible.
   virtual void flush() = 0;
+
+  /// The pause after an error and between help screens: waits for ENTER only where an operator
+  /// can type it, so a caller's piped or redirected input is never eaten.
+  void pause() {
+    flush();
+    if (inputIsTerminal())
+      readLine();
+  }
 
   /// Writes `text` and a newline.
   void printLine(std::string_view text) {

@@ -11,9 +11,21 @@ namespace {
 
 constexpr std::size_t kMaxNameLength = 31;
 
+/// The name as the environment is searched for it.
+std::string entryName(std::string_view name) {
+  return upperCase(name.substr(0, kMaxNameLength));
+}
+
 /// Puts the value of the variable `name` (as written) into `output`, with its message.
-void expandName(Runtime& runtime, const ShortText& name, ShortText& output) {
+void expandName(Runtime& runtime, const ShortText& name, ShortText& output,
+                ExpansionReport* report) {
   const ShortText value = lookupVariable(runtime.environment, name.view());
+  if (report) {
+    if (report->unsetName.empty() && !isVariableSet(runtime.environment, name.view()))
+      report->unsetName = name.str();
+    // The whole value, not the 255 characters a lookup keeps, counts towards the length.
+    report->length += runtime.environment.lookup(entryName(name.view())).size();
+  }
   if (value.empty()) {
     if (!runtime.options.silent)
       runtime.console.printLine("Warning: Environment variable <" + name.str() + "> not found");
@@ -31,19 +43,25 @@ ShortText lookupVariable(Environment& environment, std::string_view name) {
   // An empty name names no variable; without this it would match an entry that begins with "=".
   if (name.empty())
     return {};
-  return ShortText(environment.lookup(upperCase(name.substr(0, kMaxNameLength))));
+  return ShortText(environment.lookup(entryName(name)));
 }
 
-ShortText expandVariables(Runtime& runtime, const ShortText& text) {
+bool isVariableSet(Environment& environment, std::string_view name) {
+  return !name.empty() && environment.isSet(entryName(name));
+}
+
+ShortText expandVariables(Runtime& runtime, const ShortText& text, ExpansionReport* report) {
   ShortText output;
   ShortText name;
   bool inName = false;
+  std::size_t length = 0;  // of the literal text
   for (char c : text.view()) {
     if (c != '%') {
       if (inName) {
         name += c;
       } else {
         output += c;
+        ++length;
       }
     } else if (!inName) {
       name.clear();
@@ -52,8 +70,9 @@ ShortText expandVariables(Runtime& runtime, const ShortText& text) {
       inName = false;
       if (name.empty()) {
         output += '%';
+        ++length;
       } else {
-        expandName(runtime, name, output);
+        expandName(runtime, name, output, report);
       }
     }
   }
@@ -61,7 +80,10 @@ ShortText expandVariables(Runtime& runtime, const ShortText& text) {
   if (inName) {
     output += '%';
     output += name;
+    length += 1 + name.size();
   }
+  if (report)
+    report->length += length;
   return output;
 }
 

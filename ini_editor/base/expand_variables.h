@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "base/runtime.h"
@@ -12,8 +14,19 @@ class Environment;
 /// to 31 characters, the value cut to 255; empty when it is not set.
 ShortText lookupVariable(Environment& environment, std::string_view name);
 
+/// True when environment variable `name` (looked up as lookupVariable does) is set, also when its
+/// value is empty.
+bool isVariableSet(Environment& environment, std::string_view name);
+
+/// What an expansion did beyond its text, for the checks of --strict.
+struct ExpansionReport {
+  std::string unsetName;   ///< the first %NAME% whose variable is not set, as written
+  std::size_t length = 0;  ///< the length of the expanded text before the 255-character cut
+};
+
 /// `text` with every %NAME% replaced by the variable's value and "%%" by "%"; warns (unless
-/// silent) about unset variables and reports found ones when verbose.
-ShortText expandVariables(Runtime& runtime, const ShortText& text);
+/// silent) about unset variables and reports found ones when verbose. Fills `report` when given.
+ShortText expandVariables(Runtime& runtime, const ShortText& text,
+                          ExpansionReport* report = nullptr);
 
 }  // namespace ormiva

@@ -19,7 +19,7 @@ void runtimeError(Console& console, int code, std::string_view what) {
 void fileError(Runtime& runtime, std::string_view message) {
   if (!runtime.options.silent) {
     runtime.console.printLine(message);
-    runtime.console.readLine();
+    runtime.console.pause();
   }
   endProgram(1);
 }

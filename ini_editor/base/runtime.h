@@ -6,12 +6,20 @@
 
 namespace ormiva {
 
-/// The switches of the command line; all false until the command line has been read.
+/// The switches and long options of the command line; all false until the command line has been
+/// read.
 struct Options {
   bool silent = false;         ///< /S: no banner, error messages, warnings or pauses
   bool createMissing = false;  ///< /N: a missing INI file is created
   bool verbose = false;        ///< /V: progress lines
   bool batchMode = false;      ///< /C: the first file name is an ICM file
+  bool help = false;           ///< --help: the help screens without pauses, then exit 0
+  bool version = false;        ///< --version: the banner line alone, then exit 0
+  bool dryRun = false;         ///< --dry-run: everything but the writes
+  bool diff = false;           ///< --diff: a unified diff of each changed INI file
+  bool skipUnchanged = false;  ///< --skip-unchanged: an unchanged INI file and its backup stay
+  bool strict = false;  ///< --strict: a line the run would drop, cut or warn about is an error
+  bool get = false;     ///< --get: prints the values of one key; the second name is the key
 };
 
 /// What a run keeps of the DOS file names it meets.

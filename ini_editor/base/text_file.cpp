@@ -78,6 +78,7 @@ bool LineReader::readLine(std::string& line) {
     const std::size_t length = static_cast<std::size_t>(stop - start);
     if (stop != data + end_ && *stop != kCtrlZ && length <= ShortText::kMaxLength) {
       line.assign(start, length);
+      lastLineCut_ = false;
       position_ = static_cast<std::size_t>(stop - data) + 1;
       if (*stop == '\r') {
         if (position_ == end_)
@@ -96,6 +97,7 @@ bool LineReader::readLine(std::string& line) {
 
 bool LineReader::readLineInPieces(std::string& line) {
   line.clear();
+  lastLineCut_ = false;
   const std::size_t limit =
       longLines_ == LongLines::Cut ? ShortText::kMaxLength : kMaxIniLineLength;
   bool sawAnything = false;
@@ -120,6 +122,7 @@ bool LineReader::readLineInPieces(std::string& line) {
         runtimeError(console_, kLineTooLong, "a line of <" + name_ + "> is longer than 1 MiB");
       }
       take = limit - line.size();
+      lastLineCut_ = true;
     }
     line.append(data + position_, take);
     position_ = stop;

@@ -32,6 +32,8 @@ class LineReader {
   bool readLine(std::string& line);
   /// True when the first line read ended with a lone LF (a Unix text file).
   bool firstLineEndedWithLoneLf() const { return firstLineLoneLf_; }
+  /// True when the line last read was longer than the limit and was cut (LongLines::Cut).
+  bool lastLineWasCut() const { return lastLineCut_; }
   /// The file's name, as given.
   const std::string& name() const { return name_; }
 
@@ -52,6 +54,7 @@ class LineReader {
   bool skipLf_ = false;  // the previous line ended at a CR, whose LF may be in the next chunk
   bool firstLine_ = true;
   bool firstLineLoneLf_ = false;
+  bool lastLineCut_ = false;
 };
 
 /// Writes a text file through a buffer; every line gets the chosen line end (CR LF unless set).

@@ -57,6 +57,18 @@ TEST(LineReader, CutsOrKeepsLongLines) {
   EXPECT_EQ(readAll(big + "\r\nz", LongLines::Keep), (std::vector<std::string>{big, "z"}));
 }
 
+TEST(LineReader, TellsWhichLinesWereCut) {
+  testing::FakePlatform platform;
+  platform.files.files["f"] = std::string(256, 'x') + "\r\n" + std::string(255, 'x') + "\ny";
+  auto file = platform.files.openRead("f");
+  LineReader reader(*file, "f", platform.console, LongLines::Cut);
+  std::vector<bool> cut;
+  std::string line;
+  while (reader.readLine(line))
+    cut.push_back(reader.lastLineWasCut());
+  EXPECT_EQ(cut, (std::vector<bool>{true, false, false}));
+}
+
 TEST(LineReader, RefusesIniLineOverOneMebibyte) {
   try {
     readAll(std::string(kMaxIniLineLength + 1, 'x'), LongLines::Keep);

@@ -4,21 +4,19 @@
 
 namespace ormiva {
 
+void assignUpperCase(std::string_view text, std::string& out) {
+  out.assign(text);
+  std::ranges::transform(out, out.begin(), upperChar);
+}
+
 std::string upperCase(std::string_view text) {
-  std::string result(text);
-  for (char& c : result)
-    c = upperChar(c);
+  std::string result;
+  assignUpperCase(text, result);
   return result;
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i] && upperChar(a[i]) != upperChar(b[i]))
-      return false;
-  }
-  return true;
+  return std::ranges::equal(a, b, {}, upperChar, upperChar);
 }
 
 std::string_view trimRight(std::string_view text) {
@@ -38,15 +36,10 @@ std::string_view trimLeft(std::string_view text) {
 }
 
 std::string_view trimBoth(std::string_view text) {
-  if (text.empty())
-    return text;
-  std::size_t start = 0;
-  while (start + 1 < text.size() && isBlankOrTab(text[start]))
-    ++start;
-  std::size_t end = text.size();
-  while (end > start + 1 && isBlankOrTab(text[end - 1]))
-    --end;
-  return text.substr(start, end - start);
+  const std::string_view left = trimLeft(text);
+  const std::string_view both = trimRight(left);
+  // Only blanks and tabs: trimLeft kept the last of them, and so does trimBoth.
+  return both.empty() ? left : both;
 }
 
 std::string_view copyRange(std::string_view text, int first, int last) {

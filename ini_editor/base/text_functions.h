@@ -12,6 +12,9 @@ inline char upperChar(char c) {
 /// The letters a to z become A to Z; every other byte stays as it is.
 std::string upperCase(std::string_view text);
 
+/// Sets `out` to upperCase(`text`), reusing the storage `out` already has.
+void assignUpperCase(std::string_view text, std::string& out);
+
 /// True when `a` and `b` are equal once the letters a to z are upper-cased on both sides.
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 

@@ -1,9 +1,6 @@
 #include "conditions/bindery_client.h"
 
-#include <algorithm>
-
 #include "base/text_functions.h"
-#include "conditions/ncp_subfunctions.h"
 
 namespace ormiva {
 
@@ -12,7 +9,7 @@ ShortText binderyName(const ShortText& name, std::size_t maximum) {
 }
 
 ObjectIdReply BinderyClient::getObjectId(const ShortText& name, std::uint16_t type) {
-  const ShortText sent = binderyName(name, kMaxObjectName);
+  const ShortText sent = binderyName(name, kBinderyNameLength);
   prepareRequest();
   putByte(kGetObjectId);
   putWordHighFirst(type);
@@ -35,7 +32,7 @@ ObjectNameReply BinderyClient::getObjectName(std::uint32_t id) {
   ObjectNameReply reply;
   reply.completionCode = sendRequest(kNcpServices);
   reply.objectType = getWordHighFirst(4);
-  reply.objectName = getZeroText(6, kMaxObjectName);
+  reply.objectName = getZeroText(6, kBinderyNameLength);
   releaseBuffers();
   return reply;
 }
@@ -43,7 +40,7 @@ ObjectNameReply BinderyClient::getObjectName(std::uint32_t id) {
 PropertyValueReply BinderyClient::readPropertyValue(const ShortText& name, std::uint16_t type,
                                                     std::uint8_t segment,
                                                     const ShortText& property) {
-  const ShortText object = binderyName(name, kMaxObjectName);
+  const ShortText object = binderyName(name, kBinderyNameLength);
   const ShortText propertyName = binderyName(property, kMaxPropertyName);
   prepareRequest();
   putByte(kReadPropertyValue);
@@ -52,13 +49,12 @@ PropertyValueReply BinderyClient::readPropertyValue(const ShortText& name, std::
   putByte(segment);
   putText(propertyName);
   finishRequest(true);
-  setReplyLength(130);
+  setReplyLength(kPropertySegmentLength + 2);
   PropertyValueReply reply;
   reply.completionCode = sendRequest(kNcpServices);
-  const std::vector<std::uint8_t> value = getBytes(0, reply.value.size());
-  std::copy(value.begin(), value.end(), reply.value.begin());
-  reply.moreSegments = getByte(128);
-  reply.propertyFlags = getByte(129);
+  getBytes(0, reply.value);
+  reply.moreSegments = getByte(kPropertySegmentLength);
+  reply.propertyFlags = getByte(kPropertySegmentLength + 1);
   releaseBuffers();
   return reply;
 }

@@ -7,11 +7,6 @@
 
 namespace ormiva {
 
-/// Bindery object types the queries use.
-enum BinderyObjectType : std::uint16_t {
-  kUserObject = 1,
-};
-
 /// What the object ID request answered.
 struct ObjectIdReply {
   std::uint16_t completionCode = 0;  ///< 0 on success
@@ -27,9 +22,9 @@ struct ObjectNameReply {
 
 /// One segment of a property value.
 struct PropertyValueReply {
-  std::uint16_t completionCode = 0;       ///< 0 on success
-  std::array<std::uint8_t, 128> value{};  ///< the segment's bytes
-  std::uint8_t moreSegments = 0;          ///< non-zero when a further segment follows
+  std::uint16_t completionCode = 0;                          ///< 0 on success
+  std::array<std::uint8_t, kPropertySegmentLength> value{};  ///< the segment's bytes
+  std::uint8_t moreSegments = 0;  ///< non-zero when a further segment follows
   std::uint8_t propertyFlags = 0;
 };
 
@@ -40,8 +35,6 @@ class BinderyClient : public NcpClient {
   using NcpClient::NcpClient;
   ~BinderyClient() override = default;
 
-  /// Longest object name sent.
-  static constexpr std::size_t kMaxObjectName = 48;
   /// Longest property name sent.
   static constexpr std::size_t kMaxPropertyName = 15;
 

@@ -1,5 +1,7 @@
 #include "conditions/condition.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -49,14 +51,15 @@ bool keyExists(Runtime& runtime, std::string_view text, int position, std::strin
 
 }  // namespace
 
-void evaluateCondition(Runtime& runtime, ShortText& line, const ShortText* pairIniName) {
+ConditionOutcome evaluateCondition(Runtime& runtime, ShortText& line,
+                                   const ShortText* pairIniName) {
   const std::string text = line.str();
   int position = 1;
   const KeywordEntry* found = findKeyword(text, position);
   if (!found) {
     if (!runtime.options.silent)
       runtime.console.printLine("Unknown IF... command");
-    return;
+    return ConditionOutcome::NoCondition;
   }
 
   bool holds = false;
@@ -95,6 +98,7 @@ void evaluateCondition(Runtime& runtime, ShortText& line, const ShortText* pairI
     }
   }
   line = holds ? ShortText(copyRange(text, position, static_cast<int>(text.size()))) : ShortText();
+  return holds ? ConditionOutcome::Holds : ConditionOutcome::Fails;
 }
 
 int conditionTextStart(std::string_view line) {

@@ -1,9 +1,6 @@
 #include "conditions/connection_client.h"
 
-#include <algorithm>
 #include <memory>
-
-#include "conditions/ncp_subfunctions.h"
 
 namespace ormiva {
 
@@ -15,9 +12,10 @@ bool ConnectionClient::serverIsVersion3OrLater() {
   reply->fill(0);
   (*request)[1] = 3;  // the length word, high first
   (*request)[2] = kServerInformation;
-  const std::uint16_t code =
-      transmit(kNcpServices, std::span(request->data(), 3), std::span(reply->data(), 128));
-  return code == 0 && (*reply)[48] >= 3;
+  const std::uint16_t code = transmit(kNcpServices, std::span(request->data(), 3),
+                                      std::span(reply->data(), kServerInformationLength));
+  // The major version follows the server's name.
+  return code == 0 && (*reply)[kBinderyNameLength] >= 3;
 }
 
 ConnectionInformation ConnectionClient::connectionInformation(std::uint32_t number) {
@@ -36,9 +34,8 @@ ConnectionInformation ConnectionClient::connectionInformation(std::uint32_t numb
   information.completionCode = sendRequest(kNcpServices);
   information.objectId = getLongHighFirst(0);
   information.objectType = getWordHighFirst(4);
-  information.objectName = getZeroText(6, 48);
-  const std::vector<std::uint8_t> time = getBytes(54, information.loginTime.size());
-  std::copy(time.begin(), time.end(), information.loginTime.begin());
+  information.objectName = getZeroText(6, kBinderyNameLength);
+  getBytes(54, information.loginTime);
   releaseBuffers();
   return information;
 }

@@ -11,6 +11,31 @@
 
 namespace ormiva {
 
+void forEachKeyLine(
+    LineReader& reader,
+    const std::function<bool(std::string_view section, std::string_view line)>& visit) {
+  std::string line;
+  std::string currentSection;
+  while (reader.readLine(line)) {
+    trimLineEnd(line);
+    switch (classifyLine(line)) {
+      case LineClass::SectionHeader:
+        headerSectionName(line, currentSection);
+        break;
+      case LineClass::CommentedHeader:
+        // The lines after a commented header belong to its section, as in the rewrite pass.
+        commentedHeaderSectionName(line, currentSection);
+        break;
+      case LineClass::KeyLine:
+        if (!visit(currentSection, line))
+          return;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
 bool iniHasKey(Runtime& runtime, const ShortText& iniName, std::string_view word) {
   // "[section]key" names a key of one section; anything else is a key of any section.
   std::string section;
@@ -27,27 +52,12 @@ bool iniHasKey(Runtime& runtime, const ShortText& iniName, std::string_view word
   if (!file)
     return false;
   LineReader reader(*file, iniName.str(), runtime.console, LongLines::Keep);
-  std::string line;
-  std::string currentSection;
   bool found = false;
-  while (!found && reader.readLine(line)) {
-    trimLineEnd(line);
-    switch (classifyLine(line)) {
-      case LineClass::SectionHeader:
-        headerSectionName(line, currentSection);
-        break;
-      case LineClass::CommentedHeader:
-        // The lines after a commented header belong to its section, as in the rewrite pass.
-        commentedHeaderSectionName(line, currentSection);
-        break;
-      case LineClass::KeyLine:
-        found = (anySection || currentSection == section) &&
-                equalsIgnoringCase(splitKeyValue(line).key, key);
-        break;
-      default:
-        break;
-    }
-  }
+  forEachKeyLine(reader, [&](std::string_view lineSection, std::string_view line) {
+    found =
+        (anySection || lineSection == section) && equalsIgnoringCase(splitKeyValue(line).key, key);
+    return !found;
+  });
   file->close();
   return found;
 }

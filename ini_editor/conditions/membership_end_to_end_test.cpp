@@ -136,25 +136,17 @@ TEST(MembershipEndToEnd, UserMissingFromTheBinderyEndsTheRunBeforeTheIniFile) {
 }
 
 TEST(MembershipEndToEnd, FaultyDescriptionEndsTheRunBeforeAnythingElse) {
-  struct Case {
-    Files description;
-    std::string out;
-  };
-  for (const Case& c :
-       {Case{{{"NW.INI", "[Workstation]\r\nIPX=1\r\nRequester=IPX/SPX\r\n"}},
-             "**** ERROR **** NetWare stand-in <NW.INI> line 3: Requester must be NETX or VLM, "
-             "not \"IPX/SPX\"\n"},
-        Case{{},
-             "**** ERROR **** NetWare stand-in <NW.INI>: can't be read: No such file or "
-             "directory\n"}}) {
-    Files files = c.description;
-    files["WIN.INI"] = kStaffIni;
-    files["A.CMD"] = "+[Staff]new=1\r\n";
-    OrmivaRun run(files, {"/S", "WIN.INI", "A.CMD"}, {"ORMIVA_NETWARE=NW.INI"});
-    EXPECT_EQ(run.result.exitCode, 1);
-    EXPECT_EQ(run.result.out, c.out);
-    EXPECT_EQ(run.after, files);
-  }
+  // The messages of a faulty or unreadable file are LoadNetwareDescription's; here the run ends
+  // before the INI file is touched, silence or not.
+  const Files files{{"NW.INI", "[Workstation]\r\nIPX=1\r\nRequester=IPX/SPX\r\n"},
+                    {"WIN.INI", kStaffIni},
+                    {"A.CMD", "+[Staff]new=1\r\n"}};
+  OrmivaRun run(files, {"/S", "WIN.INI", "A.CMD"}, {"ORMIVA_NETWARE=NW.INI"});
+  EXPECT_EQ(run.result.exitCode, 1);
+  EXPECT_EQ(run.result.out,
+            "**** ERROR **** NetWare stand-in <NW.INI> line 3: Requester must be NETX or VLM, not "
+            "\"IPX/SPX\"\n");
+  EXPECT_EQ(run.after, files);
 }
 
 TEST(MembershipEndToEnd, WithoutTheStandInNoRequesterIsLoaded) {

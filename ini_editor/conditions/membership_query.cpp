@@ -10,7 +10,6 @@ namespace ormiva {
 
 namespace {
 
-constexpr std::size_t kIdsPerSegment = 32;
 constexpr std::uint8_t kLastSegment = 255;
 
 [[noreturn]] void failQuery(Console& console, const Options& options, const char* message) {
@@ -34,7 +33,7 @@ bool isGroupMember(Requester& requester, RequesterState& state, const ShortText&
       console.printLine("Netware NETX/VLM not loaded for \"MEMBER OF\"");
     return false;
   }
-  const ShortText user(loggedInUserName(requester, state).view().substr(0, 48));
+  const ShortText user(loggedInUserName(requester, state).view().substr(0, kBinderyNameLength));
   BinderyClient bindery(requester, state);
   if (bindery.getObjectId(user, kUserObject).completionCode != 0)
     failQuery(console, options, "The userid that you specified does not exist!");
@@ -43,7 +42,7 @@ bool isGroupMember(Requester& requester, RequesterState& state, const ShortText&
   // ends the search after segment 255 instead of wrapping round to segment 0 for ever.
   for (std::uint8_t segment = 1;; ++segment) {
     const PropertyValueReply value =
-        bindery.readPropertyValue(user, kUserObject, segment, "GROUPS_I'M_IN");
+        bindery.readPropertyValue(user, kUserObject, segment, kGroupsProperty);
     if (value.completionCode != 0)
       failQuery(console, options, "The userid does have the correct property to proceed!");
     for (std::size_t place = 0; place < kIdsPerSegment; ++place) {

@@ -21,10 +21,16 @@ using testing::RecordingRequester;
 using testing::ScriptedReply;
 using testing::SentRequest;
 
+NetwareDescription described(const std::string& text) {
+  testing::MemoryFileSystem files;
+  files.files["nw.ini"] = text;
+  FakeConsole console;
+  return loadNetwareDescription(files, "nw.ini", console);
+}
+
 // A stand-in workstation and server from description `text`, with every request recorded.
 struct Workstation {
-  explicit Workstation(const std::string& text)
-      : standIn(std::get<NetwareDescription>(parseNetwareDescription(text))) {
+  explicit Workstation(const std::string& text) : standIn(described(text)) {
     recorder.inner = &standIn;
     checkNetwareAvailable(recorder, state);
     recorder.sent.clear();

@@ -131,11 +131,9 @@ std::uint32_t NcpClient::getLongLowFirst(std::size_t offset) const {
   return value;
 }
 
-std::vector<std::uint8_t> NcpClient::getBytes(std::size_t offset, std::size_t count) const {
-  std::vector<std::uint8_t> bytes(count);
-  for (std::size_t index = 0; index < count; ++index)
+void NcpClient::getBytes(std::size_t offset, std::span<std::uint8_t> bytes) const {
+  for (std::size_t index = 0; index < bytes.size(); ++index)
     bytes[index] = getByte(offset + index);
-  return bytes;
 }
 
 ShortText NcpClient::getZeroText(std::size_t offset, std::size_t maximum) const {

@@ -4,19 +4,13 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <vector>
 
 #include "base/short_text.h"
+#include "conditions/ncp_protocol.h"
 #include "conditions/requester.h"
 #include "conditions/requester_state.h"
 
 namespace ormiva {
-
-/// The NCP function numbers the membership test sends.
-enum NcpFunction : std::uint8_t {
-  kNcpConnectionNumber = 0x13,  ///< the workstation's connection number; no request data
-  kNcpServices = 0x17,          ///< connection and bindery services, chosen by a subfunction byte
-};
 
 /// One NCP request at a time: builds it in a request buffer, sends it through the requester
 /// (VLM or shell, as the requester state says) and reads fields from the reply buffer.
@@ -69,8 +63,8 @@ class NcpClient {
   std::uint32_t getLongHighFirst(std::size_t offset) const;
   /// The 32-bit number at `offset`, low byte first.
   std::uint32_t getLongLowFirst(std::size_t offset) const;
-  /// A copy of `count` reply bytes from `offset`.
-  std::vector<std::uint8_t> getBytes(std::size_t offset, std::size_t count) const;
+  /// Copies the reply bytes from `offset` into `bytes`, as many as it holds.
+  void getBytes(std::size_t offset, std::span<std::uint8_t> bytes) const;
   /// The reply bytes from `offset` up to the first zero byte, at most `maximum` of them.
   ShortText getZeroText(std::size_t offset, std::size_t maximum) const;
 

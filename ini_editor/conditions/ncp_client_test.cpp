@@ -50,7 +50,9 @@ TEST(NcpClient, ReadsReplyFieldsAndZerosBeyondWhatTheServerSent) {
   EXPECT_EQ(client.getWordHighFirst(0), 0x1234);
   EXPECT_EQ(client.getLongHighFirst(0), 0x12345678u);
   EXPECT_EQ(client.getLongLowFirst(0), 0x78563412u);
-  EXPECT_EQ(client.getBytes(1, 3), (Bytes{0x34, 0x56, 0x78}));
+  Bytes bytes(3);
+  client.getBytes(1, bytes);
+  EXPECT_EQ(bytes, (Bytes{0x34, 0x56, 0x78}));
   EXPECT_EQ(client.getZeroText(4, 48), ShortText("AB"));
   EXPECT_EQ(client.getZeroText(4, 1), ShortText("A"));
   // No zero byte within the field: exactly the maximum number of characters.

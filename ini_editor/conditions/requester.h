@@ -27,6 +27,16 @@ struct VlmCheck {
   FarAddress entry;      ///< ES:BX, the requester's far entry point; null when absent
 };
 
+/// VLM's completion code for a call it cannot take or deliver: no requester behind it, a wrong
+/// entry point or fragment list.
+constexpr std::uint16_t kVlmCallFailed = 0x88FF;
+/// VLM's completion code for a call on a connection handle it does not know.
+constexpr std::uint16_t kVlmBadConnection = 0x8801;
+/// VLM's class of a server's completion code, which it passes on in the low byte.
+constexpr std::uint16_t kVlmServerError = 0x8900;
+/// The shell's completion code for a request it cannot deliver: no connection, or no shell.
+constexpr std::uint8_t kShellCallFailed = 0xFF;
+
 /// The NetWare requester of the workstation, reduced to the calls the membership test makes.
 /// Abstract because on this host no real requester exists: a stand-in or a test fake answers.
 class Requester {

@@ -13,15 +13,12 @@ class NoNetwareRequester : public Requester {
   void shellSetPreferredConnection(std::uint16_t) override {}
   std::uint16_t vlmRequest(FarAddress, std::uint8_t, std::uint16_t, std::span<const VlmFragment>,
                            std::span<const VlmFragment>) override {
-    return kNoAnswer;
+    return kVlmCallFailed;
   }
   std::uint8_t shellRequest(std::uint8_t, std::span<const std::uint8_t>,
                             std::span<std::uint8_t>) override {
-    return kNoAnswer & 0xFF;
+    return kShellCallFailed;
   }
-
-  /// The completion code of every request: nobody is there to answer.
-  static constexpr std::uint16_t kNoAnswer = 0x88FF;
 };
 
 }  // namespace ormiva

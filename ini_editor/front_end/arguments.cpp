@@ -1,10 +1,37 @@
 #include "front_end/arguments.h"
 
+#include <string_view>
+
 #include "base/text_functions.h"
 #include "front_end/help.h"
+#include "front_end/key_values.h"
 
 namespace ormiva {
 namespace {
+
+struct LongOption {
+  std::string_view word;  ///< upper-cased
+  bool Options::*flag;
+};
+
+constexpr LongOption kLongOptions[] = {
+    {"--HELP", &Options::help},
+    {"--VERSION", &Options::version},
+    {"--DRY-RUN", &Options::dryRun},
+    {"--DIFF", &Options::diff},
+    {"--SKIP-UNCHANGED", &Options::skipUnchanged},
+    {"--STRICT", &Options::strict},
+    {"--GET", &Options::get},
+};
+
+/// The flag of long option `word` (upper-cased); null when `word` is none.
+bool Options::*longOptionFlag(const std::string& word) {
+  for (const LongOption& option : kLongOptions) {
+    if (option.word == word)
+      return option.flag;
+  }
+  return nullptr;
+}
 
 // "/etc/win.ini" is a path, not a switch; "-" always starts one.
 bool looksLikeSwitch(const std::string& argument) {
@@ -24,6 +51,7 @@ bool parseCommandLine(Console& console, const std::vector<std::string>& args, Op
   bool helpShown = false;
   bool result = false;
   bool switchesEnded = false;
+  bool finished = false;
   auto stop = [&](const ShortText& reason) {
     showHelp(console, reason.view());
     helpShown = true;
@@ -40,7 +68,16 @@ bool parseCommandLine(Console& console, const std::vector<std::string>& args, Op
     }
     if (!switchesEnded && looksLikeSwitch(argument)) {
       const std::string word = upperCase(argument);
-      if (word == "/S" || word == "-S") {
+      // A long option that is not in the table is refused below, as an unknown switch is.
+      if (bool Options::*flag = longOptionFlag(word)) {
+        options.*flag = true;
+        // Like /?, --help and --version end the command line; what follows is never looked at.
+        if (options.help || options.version) {
+          finished = true;
+          result = true;
+          break;
+        }
+      } else if (word == "/S" || word == "-S") {
         options.silent = true;
       } else if (word == "/N" || word == "-N") {
         options.createMissing = true;
@@ -82,8 +119,16 @@ bool parseCommandLine(Console& console, const std::vector<std::string>& args, Op
     }
   }
 
+  if (finished)
+    return result;
   if (!helpShown && ((options.batchMode && !haveFirst) || (!options.batchMode && !haveSecond))) {
     stop("Not enough parameters");
+  } else if (!helpShown && options.get) {
+    if (options.batchMode) {
+      stop("--get reads one INI-file, it can't be used with /C");
+    } else if (!parseKeyName(names.secondFileName.view())) {
+      stop(ShortText("Invalid parameter found ") + names.secondFileName);
+    }
   }
   return result;
 }

@@ -17,7 +17,9 @@ struct FileNames {
 
 /// Reads the arguments (without the program name) into `options` and `names`; true when the run
 /// may go on. On refusal shows the help screens with the reason and gives false. An argument that
-/// begins with "/" and holds a further "/" is a file name, and "--" ends the switches.
+/// begins with "/" and holds a further "/" is a file name, and "--" ends the switches. Long options
+/// ("--" and a letter) are switches too; --help and --version end the command line at once. With
+/// --get the second name must read "[section]key".
 bool parseCommandLine(Console& console, const std::vector<std::string>& args, Options& options,
                       FileNames& names);
 

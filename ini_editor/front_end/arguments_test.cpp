@@ -89,6 +89,14 @@ TEST(ParseCommandLine, RefusesWithTheReasonLineAndTheHelp) {
       // The first stopping argument decides; nothing after it is looked at.
       {{"/x", "/?"}, "Invalid parameter found /x"},
       {{"a", "b", "c", "/x"}, "Too much parameters c"},
+      // Long options: an unknown one is refused as an unknown switch is.
+      {{"--xyz", "a", "b"}, "Invalid parameter found --xyz"},
+      {{"a", "b", "--dry-runs"}, "Invalid parameter found --dry-runs"},
+      {{"--get=x", "a", "b"}, "Invalid parameter found --get=x"},
+      {{"--get", "win.ini", "load"}, "Invalid parameter found load"},
+      {{"--get", "win.ini", "[windows]"}, "Invalid parameter found [windows]"},
+      {{"--get", "/c", "a.icm"}, "--get reads one INI-file, it can't be used with /C"},
+      {{"--get", "win.ini"}, "Not enough parameters"},
   };
   for (const Case& c : cases) {
     Parsed p = parse(c.args);
@@ -97,6 +105,36 @@ TEST(ParseCommandLine, RefusesWithTheReasonLineAndTheHelp) {
     EXPECT_EQ(firstLine(p.output), c.reason) << label;
     EXPECT_EQ(p.pauses, 4) << label;
   }
+}
+
+TEST(ParseCommandLine, LongOptionsInAnyCaseUpToALoneDoubleDash) {
+  Parsed p = parse({"--Dry-Run", "a", "--DIFF", "--skip-unchanged", "b", "--strict", "/v"});
+  EXPECT_TRUE(p.accepted);
+  EXPECT_TRUE(p.options.dryRun && p.options.diff && p.options.skipUnchanged && p.options.strict);
+  EXPECT_TRUE(p.options.verbose);
+  EXPECT_FALSE(p.options.get || p.options.help || p.options.version);
+
+  p = parse({"--get", "win.ini", "[]top"});
+  EXPECT_TRUE(p.accepted && p.options.get);
+  EXPECT_EQ(p.names.secondFileName.str(), "[]top");
+
+  p = parse({"a", "--", "--strict", "--help"});
+  EXPECT_FALSE(p.accepted);  // after a lone "--" long options are names too
+  EXPECT_EQ(firstLine(p.output), "Too much parameters --help");
+  EXPECT_FALSE(p.options.strict);
+}
+
+TEST(ParseCommandLine, HelpAndVersionEndTheCommandLineAtOnce) {
+  for (const Args& args : {Args{"--help"}, Args{"/s", "--HELP", "/x", "a", "b", "c"}}) {
+    Parsed p = parse(args);
+    EXPECT_TRUE(p.accepted && p.options.help);
+    EXPECT_EQ(p.output, "");  // the run prints the help, without pauses
+  }
+  Parsed p = parse({"--Version", "--help"});
+  EXPECT_TRUE(p.accepted && p.options.version);
+  EXPECT_FALSE(p.options.help);
+  p = parse({"/x", "--version"});
+  EXPECT_FALSE(p.accepted);
 }
 
 TEST(ParseCommandLine, SwitchesBeforeTheStopKeepTheirEffect) {

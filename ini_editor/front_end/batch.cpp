@@ -14,22 +14,29 @@
 #include "base/text_file.h"
 #include "base/text_functions.h"
 #include "conditions/condition.h"
+#include "front_end/cmd_reader.h"
 #include "front_end/pair.h"
 #include "front_end/pair_line.h"
 
 namespace ormiva {
 namespace {
 
+/// One line of an ICM file as read.
+struct IcmLine {
+  std::string text;
+  bool cut = false;  ///< longer than the limit, so cut as read
+};
+
 /// Every line of ICM file `icmName`, as read.
-std::vector<std::string> readIcmFile(Runtime& runtime, const ShortText& icmName) {
+std::vector<IcmLine> readIcmFile(Runtime& runtime, const ShortText& icmName) {
   std::unique_ptr<ReadableFile> file = runtime.files.openRead(hostFileName(runtime, icmName));
   if (!file)
     fileError(runtime, "**** ERROR **** Can't open ICMFile <" + icmName.str() + ">");
   LineReader reader(*file, icmName.str(), runtime.console, LongLines::Cut);
-  std::vector<std::string> lines;
+  std::vector<IcmLine> lines;
   std::string text;
   while (reader.readLine(text))
-    lines.push_back(text);
+    lines.push_back({text, reader.lastLineWasCut()});
   if (!file->close()) {
     runtimeError(runtime.console, kDiskWriteError,
                  "can't close <" + icmName.str() + ">: " + std::strerror(errno));
@@ -46,14 +53,13 @@ std::vector<std::string> readIcmFile(Runtime& runtime, const ShortText& icmName)
 /// Ends the run at the first pair line with an unterminated quote in a name field, before any
 /// pair is edited. Conditions are not evaluated: their words are passed over, so a line fails
 /// whether or not its condition would hold.
-void checkQuotes(Runtime& runtime, const ShortText& icmName,
-                 const std::vector<std::string>& lines) {
+void checkQuotes(Runtime& runtime, const ShortText& icmName, const std::vector<IcmLine>& lines) {
   // Expanded as the batch will expand them, without the warnings it prints then.
   Runtime quiet = runtime;
   quiet.options.silent = true;
   quiet.options.verbose = false;
   for (std::size_t index = 0; index < lines.size(); ++index) {
-    const ShortText line = expandVariables(quiet, ShortText(lines[index]));
+    const ShortText line = expandVariables(quiet, ShortText(lines[index].text));
     if (!line.empty() && line[0] == ';')
       continue;
     const int start = line.size() > 1 && line[0] == 'I' ? conditionTextStart(line.view()) : 1;
@@ -63,30 +69,82 @@ void checkQuotes(Runtime& runtime, const ShortText& icmName,
   }
 }
 
+/// An ICM line read: the pair it names (both names empty when it names none).
+struct IcmPair {
+  ShortText iniName;
+  ShortText cmdName;
+  bool unterminatedQuote = false;  ///< a name field opens a double quote that never closes
+  std::string problem;             ///< what --strict refuses in the line; empty when nothing
+};
+
+IcmPair readPairLine(Runtime& runtime, const IcmLine& read) {
+  IcmPair pair;
+  // Expansion comes first, so comments and conditions may use variables too.
+  ExpansionReport report;
+  ShortText line = expandVariables(runtime, ShortText(read.text), &report);
+  if (!line.empty() && line[0] == ';')
+    return pair;
+  const bool blank = trimRight(line.view()).empty();
+  if (!blank)
+    pair.problem = readingProblem(line.view(), report, read.cut);
+  ConditionOutcome outcome = ConditionOutcome::NoCondition;
+  if (line.size() > 1 && line[0] == 'I') {
+    const ShortText before = line;
+    outcome = evaluateCondition(runtime, line, nullptr);
+    // A pair whose INI file merely begins with "I" is read as a pair after the message.
+    if (outcome == ConditionOutcome::NoCondition && pair.problem.empty())
+      pair.problem = unknownCondition(before.view());
+  }
+  const PairLine names = splitPairLine(line.view());
+  pair.unterminatedQuote = names.unterminatedQuote;
+  if (names.iniName.empty() || names.cmdName.empty()) {
+    if (!blank && outcome != ConditionOutcome::Fails && pair.problem.empty()) {
+      pair.problem = !line.empty() && isBlankOrTab(line[0])
+                         ? "blank at the start of the line"
+                         : "a pair line needs an INI-file and a CMD-file name";
+    }
+    return pair;
+  }
+  pair.iniName = names.iniName;
+  pair.cmdName = names.cmdName;
+  return pair;
+}
+
 }  // namespace
 
 void processBatch(Runtime& runtime, const ShortText& icmName) {
   Console& console = runtime.console;
   if (runtime.options.verbose)
     console.printLine("Reading ICM-File <" + icmName.str() + ">");
-  const std::vector<std::string> lines = readIcmFile(runtime, icmName);
+  const std::vector<IcmLine> lines = readIcmFile(runtime, icmName);
   checkQuotes(runtime, icmName, lines);
   for (std::size_t index = 0; index < lines.size(); ++index) {
-    // Expansion comes first, so comments and conditions may use variables too.
-    ShortText line = expandVariables(runtime, ShortText(lines[index]));
-    if (!line.empty() && line[0] == ';')
-      continue;
-    if (line.size() > 1 && line[0] == 'I')
-      evaluateCondition(runtime, line, nullptr);
-    const PairLine pair = splitPairLine(line.view());
+    const IcmPair pair = readPairLine(runtime, lines[index]);
     if (pair.unterminatedQuote)
       unterminatedQuote(runtime, icmName, index + 1);
-    if (pair.iniName.empty() || pair.cmdName.empty())
+    if (pair.iniName.empty())
       continue;
     if (runtime.options.verbose)
       console.printLine(pair.iniName.str() + " " + pair.cmdName.str());
     processPair(runtime, pair.iniName, pair.cmdName);
   }
+}
+
+std::optional<StrictProblem> checkBatch(Runtime& runtime, const ShortText& icmName) {
+  const std::vector<IcmLine> lines = readIcmFile(runtime, icmName);
+  // An unclosed quote is an error of its own, as in the run.
+  checkQuotes(runtime, icmName, lines);
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    const IcmPair pair = readPairLine(runtime, lines[index]);
+    const int number = static_cast<int>(index) + 1;
+    if (!pair.problem.empty())
+      return StrictProblem{icmName.str(), number, pair.problem};
+    if (!pair.iniName.empty()) {
+      if (std::optional<StrictProblem> found = checkCmdFile(runtime, pair.cmdName, pair.iniName))
+        return found;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace ormiva

@@ -83,6 +83,14 @@ EditOperation unrejectedOperation(CommandKind kind, const ShortText& key, const 
   }
 }
 
+/// Why a line of `requirement` with that key and value is ignored; null when it is not.
+const char* rejectionReason(const Requirement& requirement, const ShortText& key,
+                            const ShortText& value) {
+  if (key.empty())
+    return "No key-name to add....";
+  return requirement.valueReason && value.empty() ? requirement.valueReason : nullptr;
+}
+
 bool recordsReplaceExisting(EditOperation operation) {
   return operation == EditOperation::AddNumberedKey || operation == EditOperation::AddKey ||
          operation == EditOperation::InsertKey || operation == EditOperation::InsertKeyExact;
@@ -102,10 +110,7 @@ void addCommand(Runtime& runtime, CommandKind kind, bool replaceExisting, const 
   }
   CommandEntry entry;
   if (const Requirement* requirement = requirementOf(kind)) {
-    const char* reason = key.empty()                                 ? "No key-name to add...."
-                         : requirement->valueReason && value.empty() ? requirement->valueReason
-                                                                     : nullptr;
-    if (reason) {
+    if (const char* reason = rejectionReason(*requirement, key, value)) {
       if (requirement->shownWhenSilent || !runtime.options.silent) {
         runtime.console.printLine(std::string("Ignoring CMD ") + requirement->mnemonic +
                                   ", Section :" + section.str());
@@ -124,6 +129,12 @@ void addCommand(Runtime& runtime, CommandKind kind, bool replaceExisting, const 
   entry.value = value;
   // The newest entry is the head, which is the back of the vector.
   commands.entries.push_back(std::move(entry));
+}
+
+std::string rejection(CommandKind kind, const ShortText& key, const ShortText& value) {
+  const Requirement* requirement = requirementOf(kind);
+  const char* reason = requirement ? rejectionReason(*requirement, key, value) : nullptr;
+  return reason ? std::string("Ignoring CMD ") + requirement->mnemonic + ", " + reason : "";
 }
 
 void addReplace(CommandKind kind, const ShortText& section, const ShortText& key,

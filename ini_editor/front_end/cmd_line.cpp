@@ -3,12 +3,10 @@
 #include "base/console.h"
 #include "base/program_exit.h"
 #include "base/text_functions.h"
-#include "conditions/condition.h"
 
 namespace ormiva {
-namespace {
 
-CommandKind kindOf(char c) {
+CommandKind commandKindOf(char c) {
   switch (c) {
     case '+':
       return CommandKind::Add;
@@ -45,14 +43,16 @@ CommandKind kindOf(char c) {
   }
 }
 
-}  // namespace
-
-CommandKind classifyCommand(Runtime& runtime, ShortText& line, const ShortText& pairIniName) {
-  if (line.size() > 1 && line[0] == 'I')
-    evaluateCondition(runtime, line, &pairIniName);
+CommandKind classifyCommand(Runtime& runtime, ShortText& line, const ShortText& pairIniName,
+                            ConditionOutcome* outcome) {
+  if (line.size() > 1 && line[0] == 'I') {
+    const ConditionOutcome result = evaluateCondition(runtime, line, &pairIniName);
+    if (outcome)
+      *outcome = result;
+  }
   if (line.empty())
     return CommandKind::None;
-  return kindOf(line[0]);
+  return commandKindOf(line[0]);
 }
 
 CommandParts splitCommandLine(Console& console, const ShortText& line) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "base/runtime.h"
 #include "base/short_text.h"
+#include "conditions/condition.h"
 
 namespace ormiva {
 
@@ -35,8 +36,13 @@ struct CommandParts {
 
 /// Applies a condition prefix to `line` (a line of more than one character that begins with "I";
 /// `pairIniName` is where IFEXISTKEY looks), then gives the kind of its first character, exactly
-/// as written; `None` for an empty line or a character that is no command.
-CommandKind classifyCommand(Runtime& runtime, ShortText& line, const ShortText& pairIniName);
+/// as written; `None` for an empty line or a character that is no command. Sets `outcome`, when
+/// given, to how the prefix turned out; it stays as it was for a line without one.
+CommandKind classifyCommand(Runtime& runtime, ShortText& line, const ShortText& pairIniName,
+                            ConditionOutcome* outcome = nullptr);
+
+/// The kind of command character `c`, exactly as written; `None` for any other character.
+CommandKind commandKindOf(char c);
 
 /// Splits the right-trimmed `line` after its command character into section, key and value; a
 /// line shorter than two characters gives three empty parts.

@@ -10,30 +10,84 @@
 #include "base/file_system.h"
 #include "base/program_exit.h"
 #include "base/text_file.h"
+#include "base/text_functions.h"
 #include "front_end/cmd_entries.h"
 #include "front_end/cmd_line.h"
 
 namespace ormiva {
 namespace {
 
-/// Puts one CMD line, as read, into the lists or drops it.
-void readCmdLine(Runtime& runtime, const std::string& raw, const ShortText& iniName,
-                 CommandList& commands, ReplaceList& replaces) {
-  ShortText line = expandVariables(runtime, ShortText(raw));
-  // "?" is looked for only here, ahead of any condition prefix.
+/// A CMD line after expansion, its "?" and its condition prefix.
+struct PreparedLine {
+  ShortText line;
+  CommandKind kind = CommandKind::None;
   bool replaceExisting = true;
-  if (!line.empty() && line[0] == '?') {
-    line = ShortText(line.view().substr(1));
-    replaceExisting = false;
+  std::string problem;  ///< what --strict refuses in the line so far; empty when nothing
+};
+
+/// What --strict refuses in a line that reached its command character: `beforeCondition` is the
+/// line after its "?", `line` what its condition left.
+std::string commandProblem(std::string_view beforeCondition, ConditionOutcome outcome,
+                           std::string_view line, CommandKind kind) {
+  if (outcome == ConditionOutcome::Fails)
+    return {};
+  if (outcome == ConditionOutcome::NoCondition) {
+    if (std::string problem = unknownCondition(beforeCondition); !problem.empty())
+      return problem;
   }
-  const CommandKind kind = classifyCommand(runtime, line, iniName);
-  if (kind == CommandKind::None)
-    return;
-  const CommandParts parts = splitCommandLine(runtime.console, line);
-  if (kind == CommandKind::Replace || kind == CommandKind::ReplaceCaseSensitive) {
-    addReplace(kind, parts.section, parts.key, parts.value, replaces);
-  } else {
-    addCommand(runtime, kind, replaceExisting, parts.section, parts.key, parts.value, commands);
+  if (line.empty())
+    return outcome == ConditionOutcome::Holds ? "no command after the condition" : "no command";
+  if (kind == CommandKind::None) {
+    if (isBlankOrTab(line[0]))
+      return "blank at the start of the line";
+    return "unknown command <" + std::string(1, line[0]) + ">";
+  }
+  if (line.size() < 2 || line[1] != '[')
+    return "no [ after the command <" + std::string(1, line[0]) + ">";
+  return {};
+}
+
+PreparedLine prepareLine(Runtime& runtime, const LineReader& reader, const std::string& raw,
+                         const ShortText& iniName) {
+  PreparedLine prepared;
+  ExpansionReport report;
+  prepared.line = expandVariables(runtime, ShortText(raw), &report);
+  // Comments and blank lines are dropped on purpose; nothing in them is refused.
+  const bool ignorable =
+      trimRight(prepared.line.view()).empty() || prepared.line.view().starts_with(';');
+  if (!ignorable)
+    prepared.problem = readingProblem(prepared.line.view(), report, reader.lastLineWasCut());
+  // "?" is looked for only here, ahead of any condition prefix.
+  if (!prepared.line.empty() && prepared.line[0] == '?') {
+    prepared.line = ShortText(prepared.line.view().substr(1));
+    prepared.replaceExisting = false;
+  }
+  const ShortText beforeCondition = prepared.line;
+  ConditionOutcome outcome = ConditionOutcome::NoCondition;
+  prepared.kind = classifyCommand(runtime, prepared.line, iniName, &outcome);
+  if (!ignorable && prepared.problem.empty())
+    prepared.problem =
+        commandProblem(beforeCondition.view(), outcome, prepared.line.view(), prepared.kind);
+  return prepared;
+}
+
+bool isReplacement(CommandKind kind) {
+  return kind == CommandKind::Replace || kind == CommandKind::ReplaceCaseSensitive;
+}
+
+/// Opens CMD file `cmdName` (through its host name); ends the run with exit code 1 when it can't
+/// be opened.
+std::unique_ptr<ReadableFile> openCmdFile(Runtime& runtime, const ShortText& cmdName) {
+  std::unique_ptr<ReadableFile> file = runtime.files.openRead(hostFileName(runtime, cmdName));
+  if (!file)
+    fileError(runtime, "**** ERROR **** Can't open CMDFile <" + cmdName.str() + ">");
+  return file;
+}
+
+void closeCmdFile(Runtime& runtime, ReadableFile& file, const ShortText& cmdName) {
+  if (!file.close()) {
+    runtimeError(runtime.console, kDiskWriteError,
+                 "can't close <" + cmdName.str() + ">: " + std::strerror(errno));
   }
 }
 
@@ -41,17 +95,42 @@ void readCmdLine(Runtime& runtime, const std::string& raw, const ShortText& iniN
 
 void readCmdFile(Runtime& runtime, const ShortText& cmdName, const ShortText& iniName,
                  CommandList& commands, ReplaceList& replaces) {
-  std::unique_ptr<ReadableFile> file = runtime.files.openRead(hostFileName(runtime, cmdName));
-  if (!file)
-    fileError(runtime, "**** ERROR **** Can't open CMDFile <" + cmdName.str() + ">");
+  std::unique_ptr<ReadableFile> file = openCmdFile(runtime, cmdName);
   LineReader reader(*file, cmdName.str(), runtime.console, LongLines::Cut);
   std::string raw;
-  while (reader.readLine(raw))
-    readCmdLine(runtime, raw, iniName, commands, replaces);
-  if (!file->close()) {
-    runtimeError(runtime.console, kDiskWriteError,
-                 "can't close <" + cmdName.str() + ">: " + std::strerror(errno));
+  while (reader.readLine(raw)) {
+    const PreparedLine prepared = prepareLine(runtime, reader, raw, iniName);
+    if (prepared.kind == CommandKind::None)
+      continue;
+    const CommandParts parts = splitCommandLine(runtime.console, prepared.line);
+    if (isReplacement(prepared.kind)) {
+      addReplace(prepared.kind, parts.section, parts.key, parts.value, replaces);
+    } else {
+      addCommand(runtime, prepared.kind, prepared.replaceExisting, parts.section, parts.key,
+                 parts.value, commands);
+    }
   }
+  closeCmdFile(runtime, *file, cmdName);
+}
+
+std::optional<StrictProblem> checkCmdFile(Runtime& runtime, const ShortText& cmdName,
+                                          const ShortText& iniName) {
+  std::unique_ptr<ReadableFile> file = openCmdFile(runtime, cmdName);
+  LineReader reader(*file, cmdName.str(), runtime.console, LongLines::Cut);
+  std::string raw;
+  std::optional<StrictProblem> found;
+  for (int number = 1; !found && reader.readLine(raw); ++number) {
+    const PreparedLine prepared = prepareLine(runtime, reader, raw, iniName);
+    std::string problem = prepared.problem;
+    if (problem.empty() && prepared.kind != CommandKind::None && !isReplacement(prepared.kind)) {
+      const CommandParts parts = splitCommandLine(runtime.console, prepared.line);
+      problem = rejection(prepared.kind, parts.key, parts.value);
+    }
+    if (!problem.empty())
+      found = StrictProblem{cmdName.str(), number, problem};
+  }
+  closeCmdFile(runtime, *file, cmdName);
+  return found;
 }
 
 }  // namespace ormiva

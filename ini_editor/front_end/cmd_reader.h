@@ -1,7 +1,10 @@
 #pragma once
+#include <optional>
+
 #include "base/command_list.h"
 #include "base/runtime.h"
 #include "base/short_text.h"
+#include "front_end/strict_check.h"
 
 namespace ormiva {
 
@@ -10,5 +13,10 @@ namespace ormiva {
 /// conditions look at.
 void readCmdFile(Runtime& runtime, const ShortText& cmdName, const ShortText& iniName,
                  CommandList& commands, ReplaceList& replaces);
+
+/// Reads the CMD file `cmdName` as readCmdFile does, without building lists, and gives its first
+/// line that --strict refuses, if any. Ends the run with exit code 1 when the file can't be opened.
+std::optional<StrictProblem> checkCmdFile(Runtime& runtime, const ShortText& cmdName,
+                                          const ShortText& iniName);
 
 }  // namespace ormiva

@@ -153,6 +153,7 @@ TEST(CommandLine, RefusalsShowTheReasonAndTheHelpScreens) {
       {{"WIN.INI", "A.CMD", "B.CMD"}, "Too much parameters B.CMD"},
       {{"/C", "LOGIN.ICM", "A.CMD"}, "The /C command needs only one file-argument"},
       {{"WIN.INI", "A.CMD", "/c"}, "/C command needs only one file-parameter"},
+      {{"--Strict", "--xyz", "WIN.INI", "A.CMD"}, "Invalid parameter found --xyz"},
   };
   for (const Case& c : cases) {
     testing::TemporaryDirectory scratch;
@@ -198,6 +199,57 @@ TEST(DosNames, SeveralMatchesAreAmbiguousUnlessOneIsSpelledExactly) {
     EXPECT_EQ(run.exitCode, c.exitCode) << c.iniName;
     EXPECT_EQ(run.out, c.out) << c.iniName;
     EXPECT_EQ(readTree(scratch.path()), expected) << c.iniName;
+  }
+}
+
+TEST(CommandLine, LongHelpAndVersionPrintWithoutPausesAndEndWithZero) {
+  std::string screens = readFile(kTestData / "help_screens.txt");
+  // Without its pauses the help is the same screens, an empty line after screens 2 and 3.
+  for (const char* screenEnd : {"Section/key\n", "CMD-File.\n"})
+    screens = replaceAll(screens, std::string(screenEnd) + "---Press ENTER---",
+                         screenEnd + std::string("\n"));
+  screens = replaceAll(screens, "---Press ENTER---", "");
+  const std::string banner = "Ormiva V1.27 1994.11.16 - modifies INI-Files with CMD-Files\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"/s", "--HELP", "WIN.INI", "/x"}}) {
+    testing::TemporaryDirectory scratch;
+    const testing::ProcessResult run = runProcess(ORMIVA_BINARY, args, {}, "", scratch.path());
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_TRUE(run.out.starts_with(screens)) << run.out;
+    for (const char* option : {"--help", "--version", "--strict", "--get <ini-file> [section]key",
+                               "--dry-run", "--diff", "--skip-unchanged"}) {
+      EXPECT_NE(run.out.find("\n" + std::string(option)), std::string::npos) << option;
+    }
+  }
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--version"}, {"/S", "--VERSION", "WIN.INI", "A.CMD"}}) {
+    testing::TemporaryDirectory scratch;
+    const testing::ProcessResult run = runProcess(ORMIVA_BINARY, args, {}, "", scratch.path());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, banner);
+  }
+}
+
+TEST(Pause, AWhileReadLoopOverAPipeHandlesEveryHost) {
+  // The first host fails; its pause must leave the rest of the list to the loop.
+  testing::TemporaryDirectory scratch;
+  testing::writeFile(scratch.path() / "hosts.txt", "h1\nh2\nh3\n");
+  testing::writeFile(scratch.path() / "ADD.CMD", "+[boot]shell=progman.exe\r\n");
+  for (const char* host : {"h2", "h3"}) {
+    fs::create_directory(scratch.path() / host);
+    testing::writeFile(scratch.path() / host / "SYSTEM.INI", "[boot]\r\nshell=command.com\r\n");
+  }
+  const std::string loop =
+      "cat hosts.txt | while read h; do \"$ORMIVA\" $h/SYSTEM.INI ADD.CMD; echo \"exit $?\"; done";
+  const testing::ProcessResult run = runProcess(
+      "/bin/sh", {"-c", loop}, {std::string("ORMIVA=") + ORMIVA_BINARY, "PATH=/usr/bin:/bin"}, "",
+      scratch.path());
+  const std::string banner = "Ormiva V1.27 1994.11.16 - modifies INI-Files with CMD-Files\n";
+  EXPECT_EQ(run.out, banner + "**** ERROR **** Can't find <h1/SYSTEM.INI>\nexit 1\n" + banner +
+                         "exit 0\n" + banner + "exit 0\n");
+  for (const char* host : {"h2", "h3"}) {
+    EXPECT_EQ(readFile(scratch.path() / host / "SYSTEM.INI"), "[boot]\r\nshell=progman.exe\r\n")
+        << host;
   }
 }
 

@@ -103,12 +103,26 @@ constexpr const char* kScreen4[] = {
     "",
 };
 
+constexpr const char* kLongOptions[] = {
+    "------ Long options (any letter case, before a lone --) -----------",
+    "--help             This help without pauses; exit code 0",
+    "--version          Display the version line; exit code 0",
+    "--strict           Check the ICM file and every CMD file before the first pair",
+    "                   runs: a line that would be dropped, cut or only warned about",
+    "                   is an error (exit code 1, no file is touched)",
+    "--get <ini-file> [section]key",
+    "                   Display the value of each such key, one a line; exit code 1",
+    "                   when there is none. [] names the keys in front of the first",
+    "                   section. The INI-file is only read",
+    "--dry-run          Do everything but create, rename, delete or write a file",
+    "--diff             Display a unified diff of each changed INI-file",
+    "--skip-unchanged   Leave an INI-file and its backup alone when nothing changes",
+};
+
 template <std::size_t N>
 void showScreen(Console& console, const char* const (&lines)[N]) {
   for (const char* line : lines)
     console.printLine(line == nullptr ? bannerLine() : std::string(line));
-  console.write("---Press ENTER---");
-  console.readLine();
 }
 
 }  // namespace
@@ -116,10 +130,29 @@ void showScreen(Console& console, const char* const (&lines)[N]) {
 void showHelp(Console& console, std::string_view reason) {
   console.printLine(reason);
   console.printLine("");
+  auto pause = [&console] {
+    console.write("---Press ENTER---");
+    console.pause();
+  };
+  showScreen(console, kScreen1);
+  pause();
+  showScreen(console, kScreen2);
+  pause();
+  showScreen(console, kScreen3);
+  pause();
+  showScreen(console, kScreen4);
+  pause();
+}
+
+void showLongHelp(Console& console) {
+  // Screens 1 and 4 end with an empty line; the others get one in place of the pause.
   showScreen(console, kScreen1);
   showScreen(console, kScreen2);
+  console.printLine("");
   showScreen(console, kScreen3);
+  console.printLine("");
   showScreen(console, kScreen4);
+  showScreen(console, kLongOptions);
 }
 
 }  // namespace ormiva

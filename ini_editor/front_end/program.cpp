@@ -9,7 +9,9 @@
 #include "front_end/arguments.h"
 #include "front_end/batch.h"
 #include "front_end/help.h"
+#include "front_end/key_values.h"
 #include "front_end/pair.h"
+#include "front_end/strict_check.h"
 
 namespace ormiva {
 
@@ -21,9 +23,25 @@ int runOrmiva(Runtime& runtime, const std::vector<std::string>& args) {
     if (!parseCommandLine(runtime.console, args, runtime.options, names)) {
       endProgram(2);
     }
-    if (!runtime.options.silent)
+    const Options& options = runtime.options;
+    if (options.help) {
+      showLongHelp(runtime.console);
+      endProgram(0);
+    }
+    if (options.version) {
+      showBanner(runtime.console);
+      endProgram(0);
+    }
+    // A script reads the values alone: no banner.
+    if (options.get) {
+      readDriveTable(runtime);
+      endProgram(printKeyValues(runtime, names.firstFileName, names.secondFileName));
+    }
+    if (!options.silent)
       showBanner(runtime.console);
     readDriveTable(runtime);
+    if (options.strict)
+      checkBeforeRun(runtime, names);
     if (runtime.options.batchMode) {
       processBatch(runtime, names.firstFileName);
     } else {

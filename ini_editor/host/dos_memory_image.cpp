@@ -1,5 +1,7 @@
 #include "host/dos_memory_image.h"
 
+#include <algorithm>
+
 namespace ormiva {
 
 std::uint8_t DosMemoryImage::readByte(std::uint16_t segment, std::uint16_t offset) {
@@ -69,8 +71,7 @@ bool layOutShell(DosMemoryImage& image, const ShellLayout& layout, std::string_v
   image.writeMemoryControlBlock(static_cast<std::uint16_t>(layout.environment - 1), 'M', layout.psp,
                                 layout.environmentParagraphs);
   std::vector<std::uint8_t> block(blockSize, 0);
-  for (std::size_t i = 0; i < contents.size(); ++i)
-    block[i] = static_cast<std::uint8_t>(contents[i]);
+  std::ranges::copy(contents, block.begin());
   image.writeBlock(layout.environment, block);
   auto freeBlock = static_cast<std::uint16_t>(layout.environment + layout.environmentParagraphs);
   image.writeMemoryControlBlock(freeBlock, 'Z', 0, static_cast<std::uint16_t>(0x9FFF - freeBlock));

@@ -28,16 +28,12 @@ class HostMembership : public ::testing::Test {
 };
 
 TEST_F(HostMembership, WithoutTheVariableNoRequesterIsLoaded) {
-  for (bool silent : {false, true}) {
-    FakeEnvironment empty;
-    FakeConsole console;
-    Options options;
-    options.silent = silent;
-    auto membership = makeHostGroupMembership(empty, files_);
-    membership->checkNetwareAvailable(console);
-    EXPECT_FALSE(membership->isGroupMember("STAFF", console, options));
-    EXPECT_EQ(console.output, silent ? "" : "Netware NETX/VLM not loaded for \"MEMBER OF\"\n");
-  }
+  // What silence does to the message is isGroupMember's.
+  FakeEnvironment empty;
+  auto membership = makeHostGroupMembership(empty, files_);
+  membership->checkNetwareAvailable(console_);
+  EXPECT_FALSE(membership->isGroupMember("STAFF", console_, options_));
+  EXPECT_EQ(console_.output, "Netware NETX/VLM not loaded for \"MEMBER OF\"\n");
 }
 
 TEST_F(HostMembership, AnswersFromTheDescriptionFile) {

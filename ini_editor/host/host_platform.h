@@ -16,11 +16,12 @@
 
 namespace ormiva {
 
-/// The process's standard output and standard input.
+/// The process's standard output and standard input (file descriptor 0, read unbuffered).
 class StandardConsole : public Console {
  public:
   void write(std::string_view text) override;
   void readLine() override;
+  bool inputIsTerminal() override;
   void flush() override;
 };
 
@@ -28,6 +29,7 @@ class StandardConsole : public Console {
 class ProcessEnvironment : public Environment {
  public:
   std::string lookup(std::string_view name) override;
+  bool isSet(std::string_view name) override;
 };
 
 /// The host's files, through POSIX calls.

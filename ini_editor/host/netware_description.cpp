@@ -10,7 +10,9 @@
 #include "base/console.h"
 #include "base/file_system.h"
 #include "base/program_exit.h"
+#include "base/text_file.h"
 #include "base/text_functions.h"
+#include "conditions/ncp_protocol.h"
 
 namespace ormiva {
 
@@ -35,16 +37,17 @@ std::string quoted(std::string_view text) {
 std::string checkedName(std::string_view text, std::string_view what) {
   if (text.empty())
     throw ParseFailure{"empty " + std::string(what) + " name"};
-  if (text.size() > kMaxStandInName) {
+  if (text.size() > kBinderyNameLength) {
     throw ParseFailure{std::string(what) + " name " + quoted(text) + " is longer than " +
-                       std::to_string(kMaxStandInName) + " characters"};
+                       std::to_string(kBinderyNameLength) + " characters"};
   }
-  for (char c : text) {
+  const auto refused = [](char c) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x21 || byte == 0x7F || c == ',') {
-      throw ParseFailure{std::string(what) + " name " + quoted(text) +
-                         " holds a blank, comma or control character"};
-    }
+    return byte < 0x21 || byte == 0x7F || c == ',';
+  };
+  if (std::ranges::any_of(text, refused)) {
+    throw ParseFailure{std::string(what) + " name " + quoted(text) +
+                       " holds a blank, comma or control character"};
   }
   return upperCase(text);
 }
@@ -170,26 +173,45 @@ class Parser {
   std::set<std::string> users_;
 };
 
+// A description that cannot be read, whether at opening or later, ends the run with the
+// stand-in's own message and exit code 1, as a malformed one does.
+[[noreturn]] void cannotRead(Console& console, const std::string& prefix) {
+  console.printLine(prefix + ": can't be read: " + std::strerror(errno));
+  endProgram(1);
+}
+
+// The description file, its read failures reported by cannotRead rather than as the run-time
+// errors of the line reader.
+class DescriptionFile : public ReadableFile {
+ public:
+  DescriptionFile(ReadableFile& file, Console& console, const std::string& prefix)
+      : file_(file), console_(console), prefix_(prefix) {}
+  long read(char* buffer, std::size_t size) override {
+    const long count = file_.read(buffer, size);
+    if (count < 0)
+      cannotRead(console_, prefix_);
+    return count;
+  }
+  bool close() override { return file_.close(); }
+
+ private:
+  ReadableFile& file_;
+  Console& console_;
+  const std::string& prefix_;
+};
+
 }  // namespace
 
-std::variant<NetwareDescription, DescriptionError> parseNetwareDescription(std::string_view text) {
-  // Read as the program reads its other text files: CR, LF or CR LF end a line, Ctrl-Z the file.
-  text = text.substr(0, text.find('\x1A'));
+std::variant<NetwareDescription, DescriptionError> parseNetwareDescription(LineReader& lines) {
   Parser parser;
   int number = 0;
-  for (std::size_t start = 0; start < text.size();) {
+  for (std::string line; lines.readLine(line);) {
     ++number;
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos)
-      end = text.size();
     try {
-      parser.line(text.substr(start, end - start));
+      parser.line(line);
     } catch (const ParseFailure& failure) {
       return DescriptionError{number, failure.message};
     }
-    start = end + 1;
-    if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n')
-      ++start;
   }
   return std::move(parser.description);
 }
@@ -197,24 +219,13 @@ std::variant<NetwareDescription, DescriptionError> parseNetwareDescription(std::
 NetwareDescription loadNetwareDescription(FileSystem& files, const std::string& name,
                                           Console& console) {
   const std::string prefix = "**** ERROR **** NetWare stand-in <" + name + ">";
-  std::string text;
   std::unique_ptr<ReadableFile> file = files.openRead(name);
-  bool readable = file != nullptr;
-  while (readable) {
-    char chunk[4096];
-    const long count = file->read(chunk, sizeof chunk);
-    if (count <= 0) {
-      readable = count == 0;
-      break;
-    }
-    text.append(chunk, static_cast<std::size_t>(count));
-  }
-  if (!readable) {
-    console.printLine(prefix + ": can't be read: " + std::strerror(errno));
-    endProgram(1);
-  }
+  if (!file)
+    cannotRead(console, prefix);
+  DescriptionFile checked(*file, console, prefix);
+  LineReader lines(checked, name, console, LongLines::Keep);
+  auto parsed = parseNetwareDescription(lines);
   file->close();
-  auto parsed = parseNetwareDescription(text);
   if (const auto* error = std::get_if<DescriptionError>(&parsed)) {
     console.printLine(prefix + " line " + std::to_string(error->line) + ": " + error->message);
     endProgram(1);

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -9,6 +8,7 @@ namespace ormiva {
 
 class Console;
 class FileSystem;
+class LineReader;
 
 /// Which requester the stand-in workstation has loaded.
 enum class RequesterKind {
@@ -38,12 +38,9 @@ struct DescriptionError {
   std::string message;
 };
 
-/// Longest bindery name the stand-in keeps: the width of the name field in its replies.
-constexpr std::size_t kMaxStandInName = 48;
-
-/// Reads a description file's text strictly: sections [Workstation], [Server] and [Groups], one
+/// Reads a description file's lines strictly: sections [Workstation], [Server] and [Groups], one
 /// "key=value" a line, ";" comments, blanks around names and values ignored.
-std::variant<NetwareDescription, DescriptionError> parseNetwareDescription(std::string_view text);
+std::variant<NetwareDescription, DescriptionError> parseNetwareDescription(LineReader& lines);
 
 /// Reads and parses description file `name`; a file that cannot be read or parsed is reported
 /// with its name (and line) and ends the run with exit code 1.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "base/program_exit.h"
+#include "base/text_file.h"
+#include "testing/faulty_file_system.h"
 #include "testing/test_fakes.h"
 
 namespace ormiva {
@@ -10,6 +12,16 @@ namespace {
 
 using testing::FakeConsole;
 using testing::MemoryFileSystem;
+
+// The description `text` parsed as if read from a file.
+std::variant<NetwareDescription, DescriptionError> parseText(const std::string& text) {
+  MemoryFileSystem files;
+  files.files["nw.ini"] = text;
+  auto file = files.openRead("nw.ini");
+  FakeConsole console;
+  LineReader lines(*file, "nw.ini", console, LongLines::Keep);
+  return parseNetwareDescription(lines);
+}
 
 TEST(ParseNetwareDescription, ReadsEverySettingWithCommentsAndBlanks) {
   const char* text =
@@ -24,7 +36,7 @@ TEST(ParseNetwareDescription, ReadsEverySettingWithCommentsAndBlanks) {
       "[Groups]\r"
       "JOE=everyone , Staff\r"
       "ANN=\r";
-  const auto parsed = parseNetwareDescription(text);
+  const auto parsed = parseText(text);
   ASSERT_TRUE(std::holds_alternative<NetwareDescription>(parsed))
       << std::get<DescriptionError>(parsed).message;
   const NetwareDescription& d = std::get<NetwareDescription>(parsed);
@@ -41,7 +53,7 @@ TEST(ParseNetwareDescription, ReadsEverySettingWithCommentsAndBlanks) {
 }
 
 TEST(ParseNetwareDescription, MissingKeysTakeTheirDefaults) {
-  const auto parsed = parseNetwareDescription("[Workstation]\n[Server]\nUser=\n");
+  const auto parsed = parseText("[Workstation]\n[Server]\nUser=\n");
   ASSERT_TRUE(std::holds_alternative<NetwareDescription>(parsed));
   const NetwareDescription& d = std::get<NetwareDescription>(parsed);
   EXPECT_TRUE(d.ipx);
@@ -86,7 +98,7 @@ TEST(ParseNetwareDescription, RefusesMalformedLinesNamingTheLine) {
                 "user name \"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\" is longer than 48 "
                 "characters"},
        }) {
-    const auto parsed = parseNetwareDescription(c.text);
+    const auto parsed = parseText(c.text);
     ASSERT_TRUE(std::holds_alternative<DescriptionError>(parsed)) << c.text;
     const DescriptionError& error = std::get<DescriptionError>(parsed);
     EXPECT_EQ(error.line, c.line) << c.text;
@@ -99,15 +111,24 @@ TEST(LoadNetwareDescription, ReportsFileAndLineAndEndsWithExitCodeOne) {
     const char* name;
     const char* output;
   };
-  MemoryFileSystem files;
-  files.files["nw.ini"] = "[Workstation]\nRequester=IPX\n";
+  MemoryFileSystem memory;
+  memory.files["nw.ini"] = "[Workstation]\nRequester=IPX\n";
+  memory.files["unreadable.ini"] = "[Server]\n";
+  // A file that opens but cannot be read is as unreadable as a missing one.
+  testing::FaultyFileSystem files(memory);
+  files.shouldFail = [](const testing::FileOperation& operation) {
+    return operation.kind == testing::FileOperation::Read && operation.name == "unreadable.ini";
+  };
   for (const Case& c :
        {Case{"nw.ini",
              "**** ERROR **** NetWare stand-in <nw.ini> line 2: Requester must be NETX or VLM, "
              "not \"IPX\"\n"},
         Case{"missing.ini",
              "**** ERROR **** NetWare stand-in <missing.ini>: can't be read: No such file or "
-             "directory\n"}}) {
+             "directory\n"},
+        Case{"unreadable.ini",
+             "**** ERROR **** NetWare stand-in <unreadable.ini>: can't be read: Input/output "
+             "error\n"}}) {
     FakeConsole console;
     try {
       loadNetwareDescription(files, c.name, console);

@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <string_view>
 
-#include "conditions/ncp_subfunctions.h"
+#include "conditions/ncp_protocol.h"
 
 namespace ormiva {
 
 namespace {
 
-constexpr std::uint8_t kConnectionNumberFunction = 0x13;
-constexpr std::uint8_t kServicesFunction = 0x17;
 constexpr std::string_view kServerName = "STAND-IN";
-constexpr std::string_view kGroupsProperty = "GROUPS_I'M_IN";
 // Property flags of GROUPS_I'M_IN: a set of object IDs.
 constexpr std::uint8_t kSetProperty = 0x02;
 // A fixed login time (year - 1900, month, day, hour, minute, second, weekday): replies repeat.
@@ -57,21 +54,21 @@ NetwareServer::NetwareServer(const NetwareDescription& description)
   std::vector<std::string> groupNames;
   for (const BinderyUser& user : description.users) {
     for (const std::string& group : user.groups) {
-      if (std::find(groupNames.begin(), groupNames.end(), group) == groupNames.end())
+      if (std::ranges::find(groupNames, group) == groupNames.end())
         groupNames.push_back(group);
     }
   }
   // IDs tell the type in their high byte, so no user and group ever share one.
   for (std::size_t index = 0; index < groupNames.size(); ++index)
     objects_.push_back(
-        {0x02000001u + static_cast<std::uint32_t>(index), kGroupType, groupNames[index], {}});
+        {0x02000001u + static_cast<std::uint32_t>(index), kGroupObject, groupNames[index], {}});
   for (std::size_t index = 0; index < description.users.size(); ++index) {
     Object user{0x01000001u + static_cast<std::uint32_t>(index),
-                kUserType,
+                kUserObject,
                 description.users[index].name,
                 {}};
     for (const std::string& group : description.users[index].groups)
-      user.groups.push_back(find(group, kGroupType)->id);
+      user.groups.push_back(find(group, kGroupObject)->id);
     objects_.push_back(std::move(user));
   }
 }
@@ -80,13 +77,13 @@ std::uint8_t NetwareServer::answer(std::uint8_t function, std::span<const std::u
                                    std::span<std::uint8_t> reply) const {
   Reply layout;
   std::uint8_t code = kServerFailure;
-  if (function == kConnectionNumberFunction) {
+  if (function == kNcpConnectionNumber) {
     // No request data; the number stands low byte first from reply byte 2.
     if (request.empty() && connection_ != 0) {
       layout = {0, 0, connection_, 0, 0, 0};
       code = kServerSuccess;
     }
-  } else if (function == kServicesFunction) {
+  } else if (function == kNcpServices) {
     code = services(request, layout);
   }
   // A failed request carries no reply data.
@@ -132,19 +129,19 @@ std::uint8_t NetwareServer::serverInformation(std::span<const std::uint8_t> requ
                                               Reply& reply) const {
   if (request.size() != 3)
     return kServerFailure;
-  appendName(reply, kServerName, 48);
+  appendName(reply, kServerName, kBinderyNameLength);
   reply.push_back(version_);
-  reply.resize(128, 0);  // minor version and the rest: 0
+  reply.resize(kServerInformationLength, 0);  // minor version and the rest: 0
   return kServerSuccess;
 }
 
 std::uint8_t NetwareServer::connectionInformation(std::uint32_t number, Reply& reply) const {
   if (connection_ == 0 || number != connection_ || loggedInUser_.empty())
     return kServerFailure;
-  const Object* user = find(loggedInUser_, kUserType);
+  const Object* user = find(loggedInUser_, kUserObject);
   appendLong(reply, user ? user->id : 0);
-  appendWord(reply, kUserType);
-  appendName(reply, loggedInUser_, 48);
+  appendWord(reply, kUserObject);
+  appendName(reply, loggedInUser_, kBinderyNameLength);
   reply.insert(reply.end(), std::begin(kLoginTime), std::end(kLoginTime));
   reply.push_back(0);
   return kServerSuccess;
@@ -158,7 +155,7 @@ std::uint8_t NetwareServer::objectId(std::span<const std::uint8_t> request, Repl
     return kServerNoSuchObject;
   appendLong(reply, object->id);
   appendWord(reply, object->type);
-  appendName(reply, object->name, 48);
+  appendName(reply, object->name, kBinderyNameLength);
   return kServerSuccess;
 }
 
@@ -170,7 +167,7 @@ std::uint8_t NetwareServer::objectName(std::span<const std::uint8_t> request, Re
     return kServerNoSuchObject;
   appendLong(reply, object->id);
   appendWord(reply, object->type);
-  appendName(reply, object->name, 48);
+  appendName(reply, object->name, kBinderyNameLength);
   return kServerSuccess;
 }
 
@@ -188,7 +185,7 @@ std::uint8_t NetwareServer::propertyValue(std::span<const std::uint8_t> request,
   const Object* object = find(textAt(request, 6, nameLength), wordHighFirst(request, 3));
   if (!object)
     return kServerNoSuchObject;
-  if (object->type != kUserType ||
+  if (object->type != kUserObject ||
       textAt(request, 8 + nameLength, propertyLength) != kGroupsProperty)
     return kServerNoSuchProperty;
   // A user in no group still has the property: one segment of zeros.
@@ -200,26 +197,21 @@ std::uint8_t NetwareServer::propertyValue(std::span<const std::uint8_t> request,
   const std::size_t last = std::min(object->groups.size(), first + kIdsPerSegment);
   for (std::size_t index = first; index < last; ++index)
     appendLong(reply, object->groups[index]);
-  reply.resize(128, 0);
+  reply.resize(kPropertySegmentLength, 0);
   reply.push_back(segment < segments ? 0xFF : 0);
   reply.push_back(kSetProperty);
   return kServerSuccess;
 }
 
 const NetwareServer::Object* NetwareServer::find(std::string_view name, std::uint16_t type) const {
-  for (const Object& object : objects_) {
-    if (object.type == type && object.name == name)
-      return &object;
-  }
-  return nullptr;
+  const auto found = std::ranges::find_if(
+      objects_, [&](const Object& object) { return object.type == type && object.name == name; });
+  return found == objects_.end() ? nullptr : &*found;
 }
 
 const NetwareServer::Object* NetwareServer::find(std::uint32_t id) const {
-  for (const Object& object : objects_) {
-    if (object.id == id)
-      return &object;
-  }
-  return nullptr;
+  const auto found = std::ranges::find(objects_, id, &Object::id);
+  return found == objects_.end() ? nullptr : &*found;
 }
 
 }  // namespace ormiva

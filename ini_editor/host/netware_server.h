@@ -28,13 +28,6 @@ class NetwareServer {
   std::uint8_t answer(std::uint8_t function, std::span<const std::uint8_t> request,
                       std::span<std::uint8_t> reply) const;
 
-  /// Object type of users.
-  static constexpr std::uint16_t kUserType = 1;
-  /// Object type of groups.
-  static constexpr std::uint16_t kGroupType = 2;
-  /// IDs of the groups of one property segment.
-  static constexpr std::size_t kIdsPerSegment = 32;
-
  private:
   struct Object {
     std::uint32_t id;

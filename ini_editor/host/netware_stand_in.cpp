@@ -45,27 +45,27 @@ std::uint16_t NetwareStandIn::vlmRequest(FarAddress entry, std::uint8_t function
                                          std::span<const VlmFragment> requestFragments,
                                          std::span<const VlmFragment> replyFragments) {
   if (!vlm_ || entry != kVlmEntry)
-    return kVlmBadCall;
+    return kVlmCallFailed;
   if (!attached_ || connection != kOnlyConnection)
     return kVlmBadConnection;
   // Gather the request from its fragments and scatter the reply over the reply fragments.
   std::vector<std::uint8_t> request;
   for (const VlmFragment& fragment : requestFragments) {
     if (!fragment.buffer && fragment.length != 0)
-      return kVlmBadCall;
+      return kVlmCallFailed;
     request.insert(request.end(), fragment.buffer, fragment.buffer + fragment.length);
   }
   std::size_t accepted = 0;
   for (const VlmFragment& fragment : replyFragments) {
     if (!fragment.buffer && fragment.length != 0)
-      return kVlmBadCall;
+      return kVlmCallFailed;
     accepted += fragment.length;
   }
   std::vector<std::uint8_t> reply(accepted, 0);
   const std::uint8_t code = server_.answer(function, request, reply);
   // VLM passes a server's completion code on in the low byte of its server error class.
   if (code != 0)
-    return static_cast<std::uint16_t>(0x8900 | code);
+    return static_cast<std::uint16_t>(kVlmServerError | code);
   std::size_t position = 0;
   for (const VlmFragment& fragment : replyFragments) {
     std::copy_n(reply.begin() + static_cast<std::ptrdiff_t>(position), fragment.length,
@@ -80,7 +80,7 @@ std::uint8_t NetwareStandIn::shellRequest(std::uint8_t function,
                                           std::span<std::uint8_t> reply) {
   const std::uint16_t connection = preferred_ != 0 ? preferred_ : shellDefaultConnection();
   if (!attached_ || connection != kOnlyConnection)
-    return kShellNoConnection;
+    return kShellCallFailed;
   return server_.answer(function, request, reply);
 }
 

@@ -29,12 +29,6 @@ class NetwareStandIn : public Requester {
 
   /// The entry point VLM reports.
   static constexpr FarAddress kVlmEntry{0x0010, 0xD800};
-  /// VLM's answer to a call on a handle it does not know.
-  static constexpr std::uint16_t kVlmBadConnection = 0x8801;
-  /// VLM's answer to a call it cannot take (wrong entry point or fragment lists).
-  static constexpr std::uint16_t kVlmBadCall = 0x88FF;
-  /// The shell's answer to a request on a connection it does not have.
-  static constexpr std::uint8_t kShellNoConnection = 0xFF;
 
  private:
   bool ipx_;

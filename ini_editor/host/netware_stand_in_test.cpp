@@ -5,13 +5,19 @@
 #include <set>
 #include <string>
 
+#include "host/netware_description.h"
+#include "testing/test_fakes.h"
+
 namespace ormiva {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
 NetwareStandIn standInFor(const std::string& text) {
-  return NetwareStandIn(std::get<NetwareDescription>(parseNetwareDescription(text)));
+  testing::MemoryFileSystem files;
+  files.files["nw.ini"] = text;
+  testing::FakeConsole console;
+  return NetwareStandIn(loadNetwareDescription(files, "nw.ini", console));
 }
 
 Bytes withText(Bytes head, std::string_view text) {
@@ -193,8 +199,7 @@ TEST(NetwareStandIn, PlaysTheShellOrVlmOnItsOneConnection) {
   EXPECT_TRUE(netx.detectIpx());
   EXPECT_EQ(netx.shellDefaultConnection(), 1);
   netx.shellSetPreferredConnection(2);
-  EXPECT_EQ(ask(netx, 0x17, objectIdRequest(1, "JOE"), 54).code,
-            NetwareStandIn::kShellNoConnection);
+  EXPECT_EQ(ask(netx, 0x17, objectIdRequest(1, "JOE"), 54).code, kShellCallFailed);
   netx.shellSetPreferredConnection(1);
   EXPECT_EQ(ask(netx, 0x17, objectIdRequest(1, "JOE"), 54).code, 0);
 
@@ -213,7 +218,7 @@ TEST(NetwareStandIn, PlaysTheShellOrVlmOnItsOneConnection) {
             0x8900 | kServerNoSuchObject);
   EXPECT_EQ(vlm.vlmRequest(check.entry, 0x17, handle + 1, std::span(&requestFragment, 1),
                            std::span(&replyFragment, 1)),
-            NetwareStandIn::kVlmBadConnection);
+            kVlmBadConnection);
   // Its shell emulation answers on the same connection, with 8-bit codes.
   EXPECT_EQ(ask(vlm, 0x17, request, 54).code, kServerNoSuchObject);
   EXPECT_EQ(ask(vlm, 0x17, objectIdRequest(1, "JOE"), 54).code, 0);
@@ -221,7 +226,7 @@ TEST(NetwareStandIn, PlaysTheShellOrVlmOnItsOneConnection) {
   NetwareStandIn detached = standInFor("[Workstation]\nRequester=VLM\nConnection=0\n");
   EXPECT_EQ(detached.vlmConnection(detached.detectVlm().entry), 0);
   EXPECT_EQ(detached.shellDefaultConnection(), 0);
-  EXPECT_EQ(ask(detached, 0x13, {}, 3).code, NetwareStandIn::kShellNoConnection);
+  EXPECT_EQ(ask(detached, 0x13, {}, 3).code, kShellCallFailed);
 }
 
 }  // namespace

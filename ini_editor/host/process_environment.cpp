@@ -4,15 +4,28 @@
 
 namespace ormiva {
 
-std::string ProcessEnvironment::lookup(std::string_view name) {
+namespace {
+
+/// The value of the first entry for `name`; null when there is none.
+const char* findEntry(std::string_view name) {
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     std::string_view text(*entry);
-    if (text.size() > name.size() && text.substr(0, name.size()) == name &&
-        text[name.size()] == '=') {
-      return std::string(text.substr(name.size() + 1));
+    if (text.starts_with(name) && text.size() > name.size() && text[name.size()] == '=') {
+      return *entry + name.size() + 1;
     }
   }
-  return {};
+  return nullptr;
+}
+
+}  // namespace
+
+std::string ProcessEnvironment::lookup(std::string_view name) {
+  const char* value = findEntry(name);
+  return value ? std::string(value) : std::string();
+}
+
+bool ProcessEnvironment::isSet(std::string_view name) {
+  return findEntry(name) != nullptr;
 }
 
 }  // namespace ormiva

@@ -3,22 +3,9 @@
 #include "base/text_functions.h"
 
 namespace ormiva {
-namespace {
-
-void assignUpper(std::string_view text, std::string& out) {
-  out.assign(text);
-  for (char& c : out)
-    c = upperChar(c);
-}
-
-}  // namespace
 
 void trimLineEnd(std::string& line) {
-  std::size_t end = line.size();
-  while (end > 0 && isBlankOrTab(line[end - 1]))
-    --end;
-  if (end != line.size())
-    line.resize(end);
+  line.resize(trimRight(line).size());
 }
 
 LineClass classifyLine(std::string_view line) {
@@ -35,11 +22,11 @@ LineClass classifyLine(std::string_view line) {
 }
 
 void headerSectionName(std::string_view line, std::string& name) {
-  assignUpper(line, name);
+  assignUpperCase(line, name);
 }
 
 void commentedHeaderSectionName(std::string_view line, std::string& name) {
-  assignUpper(trimRight(line.substr(line.empty() ? 0 : 1)), name);
+  assignUpperCase(trimRight(line.substr(line.empty() ? 0 : 1)), name);
 }
 
 }  // namespace ormiva

@@ -1,5 +1,7 @@
 #include "rewrite/rewrite_replace.h"
 
+#include <algorithm>
+
 #include "base/text_file.h"
 #include "base/text_functions.h"
 #include "rewrite/line_classes.h"
@@ -9,29 +11,17 @@ namespace {
 
 constexpr std::string_view kEverySection = "[]";
 
-/// 0-based position of `pattern` in the upper-cased `text` from `start` on, or npos.
+/// 0-based position of the upper-case `pattern` in the upper-cased `text` from `start` on, or npos.
 std::size_t findInUpperCase(std::string_view text, std::string_view pattern, std::size_t start) {
-  if (pattern.size() > text.size())
+  const std::string_view rest = text.substr(std::min(start, text.size()));
+  const auto found = std::search(rest.begin(), rest.end(), pattern.begin(), pattern.end(),
+                                 [](char t, char p) { return upperChar(t) == p; });
+  if (found == rest.end())
     return std::string_view::npos;
-  const std::size_t last = text.size() - pattern.size();
-  for (std::size_t i = start; i <= last; ++i) {
-    std::size_t j = 0;
-    while (j < pattern.size() && upperChar(text[i + j]) == pattern[j])
-      ++j;
-    if (j == pattern.size())
-      return i;
-  }
-  return std::string_view::npos;
+  return start + static_cast<std::size_t>(found - rest.begin());
 }
 
 }  // namespace
-
-std::size_t findText(std::string_view text, std::string_view pattern, std::size_t start) {
-  if (pattern.empty() || start == 0)
-    return 0;
-  const std::size_t found = text.find(pattern, start - 1);
-  return found == std::string_view::npos ? 0 : found + 1;
-}
 
 ReplaceRules::ReplaceRules(const ReplaceList& list)
     : empty_(list.empty()), currentRules_(&everySection_) {
@@ -114,13 +104,6 @@ bool ReplaceRules::applyRule(const ReplaceEntry& rule, std::string& line) {
     line.swap(scratch_);
   }
   return true;
-}
-
-bool applyReplaceRules(std::string& line, std::string_view currentSection,
-                       const ReplaceList& replaces) {
-  ReplaceRules rules(replaces);
-  rules.enterSection(currentSection);
-  return rules.apply(line);
 }
 
 }  // namespace ormiva

@@ -9,10 +9,6 @@
 
 namespace ormiva {
 
-/// 1-based position of the leftmost `pattern` in `text` at 1-based `start` or later; 0 when
-/// there is none. An empty pattern is never found.
-std::size_t findText(std::string_view text, std::string_view pattern, std::size_t start);
-
 /// The "r" and "R" rules of one CMD file, grouped by the section they act in, each group in list
 /// order with the rules for every section ("[]") merged in.
 class ReplaceRules {
@@ -39,10 +35,5 @@ class ReplaceRules {
   std::string headerName_;
   std::string scratch_;
 };
-
-/// `line` as prepared: right-trimmed and changed by `replaces`, given the upper-case current
-/// section. False when the line would grow longer than kMaxIniLineLength.
-bool applyReplaceRules(std::string& line, std::string_view currentSection,
-                       const ReplaceList& replaces);
 
 }  // namespace ormiva

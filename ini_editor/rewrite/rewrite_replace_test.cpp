@@ -10,29 +10,18 @@
 namespace ormiva {
 namespace {
 
-TEST(FindText, LeftmostFromStartOneBased) {
-  struct Case {
-    const char* text;
-    const char* pattern;
-    std::size_t start;
-    std::size_t position;
-  };
-  for (auto [text, pattern, start, position] : {
-           Case{"abcabc", "bc", 1, 2},
-           {"abcabc", "bc", 3, 5},
-           {"abcabc", "bc", 6, 0},
-           {"abc", "", 1, 0},
-           {"abc", "abcd", 1, 0},
-           {"aBc", "bc", 1, 0},
-       }) {
-    EXPECT_EQ(findText(text, pattern, start), position) << text << " / " << pattern;
-  }
-}
-
 /// A rule as the CMD reader stores it: "r" upper-cases its search text.
 ReplaceEntry rule(const char* section, const char* search, const char* replacement,
                   bool caseSensitive = false) {
   return {section, search, replacement, caseSensitive};
+}
+
+/// `line` right-trimmed and changed by `replaces` in the upper-case `section`; false when the
+/// line would grow past kMaxIniLineLength.
+bool applyReplaceRules(std::string& line, std::string_view section, const ReplaceList& replaces) {
+  ReplaceRules rules(replaces);
+  rules.enterSection(section);
+  return rules.apply(line);
 }
 
 /// Rules given in CMD-file order.
@@ -59,6 +48,10 @@ TEST(ReplaceRules, ReplaceEveryOccurrenceLeftToRight) {
        "Path=D:\\Bin;D:\\Bin\\x"},
       // "R" is exact.
       {"Dos DOS dos", "[S]", {rule("[]", "DOS", "x", true)}, "Dos x dos"},
+      {"abcabc", "[S]", {rule("[]", "bc", "X", true)}, "aXaX"},
+      // A search text longer than the line, or than what is left of it, is not found.
+      {"abc", "[S]", {rule("[]", "ABCD", "x"), rule("[]", "abcd", "x", true)}, "abc"},
+      {"abab", "[S]", {rule("[]", "ABA", "x")}, "xb"},
       // The last rule of the CMD file acts first: a becomes b and stays b.
       {"a", "[S]", {rule("[]", "A", "b"), rule("[]", "B", "c")}, "b"},
       // Rules of another section leave the line alone; "[]" takes in lines before any header.

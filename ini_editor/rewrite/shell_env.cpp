@@ -27,7 +27,7 @@ long findVariable(std::span<const std::uint8_t> block, ShortText& name) {
   while (position < block.size() && block[position] != 0) {
     std::size_t end = stringEnd(block, position);
     std::string_view text(reinterpret_cast<const char*>(block.data()) + position, end - position);
-    if (text.size() >= name.size() && upperCase(text.substr(0, name.size())) == name.view())
+    if (text.size() >= name.size() && equalsIgnoringCase(text.substr(0, name.size()), name.view()))
       return static_cast<long>(position);
     position = end + 1;
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "conditions/ncp_protocol.h"
 #include "conditions/requester.h"
 
 namespace ormiva::testing {
@@ -24,7 +25,9 @@ struct SentRequest {
   bool replyWasZero = true;         ///< the reply buffer came zero-filled
 
   /// The subfunction byte of a function 17h request; 0 for others.
-  std::uint8_t subfunction() const { return function == 0x17 && bytes.size() > 2 ? bytes[2] : 0; }
+  std::uint8_t subfunction() const {
+    return function == kNcpServices && bytes.size() > 2 ? bytes[2] : 0;
+  }
 };
 
 /// A reply the script hands back: its completion code and the bytes the server sent.

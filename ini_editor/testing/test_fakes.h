@@ -18,14 +18,16 @@
 
 namespace ormiva::testing {
 
-/// Captures everything written; counts the pauses.
+/// Captures everything written; counts the pauses that read a line.
 class FakeConsole : public Console {
  public:
   void write(std::string_view text) override { output += text; }
   void readLine() override { ++pauses; }
+  bool inputIsTerminal() override { return terminal; }
   void flush() override {}
   std::string output;
   int pauses = 0;
+  bool terminal = true;  ///< false: standard input is a pipe or a file
 };
 
 /// Variables set by the test, looked up as stored.
@@ -35,6 +37,7 @@ class FakeEnvironment : public Environment {
     auto found = variables.find(std::string(name));
     return found == variables.end() ? std::string() : found->second;
   }
+  bool isSet(std::string_view name) override { return variables.count(std::string(name)) > 0; }
   std::map<std::string, std::string> variables;
 };
 

@@ -1,0 +1,180 @@
+// Makes each file call of a run fail in turn (and the disk fill up) and checks that the run ends
+// with a message, that no GRP or GRI file ever loses its content, and that the next run still
+// finds the original.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "program_exit.h"
+#include "tavlin_driver.h"
+#include "test_fake_files.h"
+
+namespace tavlin {
+namespace {
+
+using test::Failure;
+using test::FakeFileSystem;
+using test::FileCall;
+using Files = std::map<std::string, std::string>;
+
+/// A run of tavlin on memory files.
+struct Scenario {
+  const char* what;
+  std::vector<std::string> args;
+  Files files;
+};
+
+/// How one run ended.
+struct Outcome {
+  int exitCode = 0;
+  std::string output;
+  Files files;
+  std::vector<FileCall> log;
+};
+
+/// The fault of one run: none, one failing call, or a disk that fills up.
+struct Fault {
+  int at = 0;
+  Failure failure = Failure::Error;
+  std::size_t diskSpace = static_cast<std::size_t>(-1);
+};
+
+Outcome run(const std::vector<std::string>& args, const Files& files, const Fault& fault) {
+  FakeFileSystem fake;
+  fake.files = files;
+  fake.chunk = 256;  // several reads and writes a file
+  fake.failAt = fault.at;
+  fake.failure = fault.failure;
+  fake.diskSpace = fault.diskSpace;
+  std::ostringstream console;
+  Outcome outcome;
+  try {
+    runTavlin(
+        args, fake, [] { return std::tm{}; }, console, "");
+  } catch (const ProgramExit& exit) {
+    outcome.exitCode = exit.code;
+  }
+  outcome.output = console.str();
+  outcome.files = fake.files;
+  outcome.log = fake.log;
+  return outcome;
+}
+
+std::string readSample(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string lastLine(const std::string& output) {
+  const std::size_t end = output.ends_with('\n') ? output.size() - 1 : output.size();
+  const std::size_t start = output.rfind('\n', end == 0 ? 0 : end - 1);
+  return output.substr(start == std::string::npos || end == 0 ? 0 : start + 1, end - start - 1);
+}
+
+/// Where a file's content may lie after a failed run: under its name, or for a group its backup.
+bool keptWhole(const Files& after, const std::string& name, const std::string& content) {
+  std::string backup = name;
+  backup.back() = 'b';
+  for (const std::string& where : {name, backup}) {
+    const auto found = after.find(where);
+    if (found != after.end() && found->second == content &&
+        (where == name || name.ends_with(".grp"))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void checkEveryFault(const Scenario& scenario) {
+  const Outcome clean = run(scenario.args, scenario.files, {});
+  ASSERT_EQ(clean.exitCode, 0) << scenario.what << ": " << clean.output;
+  const std::string written = scenario.args[0] == "/d" ? "a.gri" : "a.grp";
+  const std::size_t size = clean.files.at(written).size();
+  ASSERT_GT(size, 512u) << scenario.what;  // so that writing it takes several calls
+
+  std::vector<Fault> faults;
+  for (int n = 1; n <= static_cast<int>(clean.log.size()); ++n) {
+    faults.push_back({n, Failure::Error});
+    if (clean.log[static_cast<std::size_t>(n) - 1].kind == FileCall::Write) {
+      faults.push_back({n, Failure::ShortWrite});
+      faults.push_back({n, Failure::NothingWritten});
+    }
+  }
+  for (const std::size_t space : {std::size_t{0}, size / 2, size - 1}) {
+    faults.push_back({0, Failure::Error, space});
+  }
+
+  for (const Fault& fault : faults) {
+    const Outcome failed = run(scenario.args, scenario.files, fault);
+    std::string label = std::string(scenario.what) + ", ";
+    if (fault.at == 0) {
+      label += "disk space " + std::to_string(fault.diskSpace);
+    } else {
+      const FileCall& call = failed.log.at(static_cast<std::size_t>(fault.at) - 1);
+      label += "call " + std::to_string(fault.at) + " (kind " + std::to_string(call.kind) + " on " +
+               call.name + ", failure " + std::to_string(static_cast<int>(fault.failure)) + ")";
+    }
+    if (failed.exitCode == 0) {
+      EXPECT_EQ(failed.files, clean.files) << label;
+      EXPECT_EQ(failed.output, clean.output) << label;
+      continue;
+    }
+    const std::string message = lastLine(failed.output);
+    EXPECT_TRUE(message.starts_with("Can't ") ||
+                message == "Inputfile error reading GRP Header")  // a header that cannot be read
+        << label << ": " << failed.output;
+    // Only the flush of the folder comes after the new file has taken its name: then the run
+    // reports the failure with the fault-free result in place.
+    const bool afterTheRename =
+        fault.at != 0 &&
+        failed.log.at(static_cast<std::size_t>(fault.at) - 1).kind == FileCall::Fsync &&
+        failed.files == clean.files;
+    for (const auto& [name, content] : scenario.files) {
+      EXPECT_TRUE(afterTheRename || keptWhole(failed.files, name, content))
+          << name << " lost its content at " << label;
+    }
+    for (const auto& [name, content] : failed.files) {
+      EXPECT_TRUE(scenario.files.contains(name) || clean.files.contains(name))
+          << name << " left behind at " << label;
+    }
+    // The next run finds the original and writes what a run without the fault writes.
+    const Outcome next = run(scenario.args, failed.files, {});
+    EXPECT_EQ(next.exitCode, 0) << label << ": " << next.output;
+    EXPECT_EQ(next.files, clean.files) << label;
+  }
+}
+
+/// A real group and its GRI text, as tavlin writes it.
+struct Sample {
+  std::string grp =
+      readSample(std::filesystem::path(TAVLIN_SAMPLES) / "win31igdrv" / "ACCESSOR.GRP");
+  std::string gri = run({"/d", "s.grp", "s.gri"}, {{"s.grp", grp}}, {}).files.at("s.gri");
+};
+
+TEST(FaultInjection, DecompilingOverAnExistingGriFile) {
+  const Sample sample;
+  checkEveryFault(
+      {"/d", {"/d", "a.grp", "a.gri"}, {{"a.grp", sample.grp}, {"a.gri", "[old]\r\n"}}});
+}
+
+TEST(FaultInjection, CreatingOverAGroupWithoutBackup) {
+  const Sample sample;
+  checkEveryFault(
+      {"/c", {"/c", "a.grp", "a.gri"}, {{"a.grp", "old group"}, {"a.gri", sample.gri}}});
+}
+
+TEST(FaultInjection, CreatingOverAGroupWithAnOlderBackup) {
+  const Sample sample;
+  checkEveryFault({"/c with a backup",
+                   {"/c", "a.grp", "a.gri"},
+                   {{"a.grp", "old group"}, {"a.grb", "oldest group"}, {"a.gri", sample.gri}}});
+}
+
+}  // namespace
+}  // namespace tavlin

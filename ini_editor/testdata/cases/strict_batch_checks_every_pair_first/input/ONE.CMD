@@ -1,0 +1,1 @@
+>[windows]load=nwpopup.exe

@@ -1,0 +1,3 @@
++[boot]shell=progman.exe
+
+ ;indented comment
