@@ -93,9 +93,9 @@ std::vector<std::uint8_t> layOut(const GroupInfo& group, std::ostream& console) 
     console << "Not enough memory to create GRP file\n";
     endProgram(kExitOutOfMemory);
   }
-  if (image->iconsLeftOut != 0) {
-    console << "Warning: " << image->iconsLeftOut << (image->iconsLeftOut == 1 ? " item" : " items")
-            << " lost the icon image, which would not fit 65535 bytes\n";
+  if (const std::size_t lost = image->iconsLeftOut; lost != 0) {
+    console << "Warning: " << lost << (lost == 1 ? " item lost its icon" : " items lost their icon")
+            << ": the group would not fit 65535 bytes\n";
   }
   return std::move(image->bytes);
 }
