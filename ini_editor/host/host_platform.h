@@ -36,6 +36,11 @@ class PosixFileSystem : public FileSystem {
   bool canOpenReadWrite(const std::string& name) override;
   bool remove(const std::string& name) override;
   bool renameNoReplace(const std::string& from, const std::string& to) override;
+  std::unique_ptr<WritableFile> createNew(const std::string& name) override;
+  bool renameReplacing(const std::string& from, const std::string& to) override;
+  bool copyAttributes(const std::string& from, const std::string& to) override;
+  bool syncFolder(const std::string& name) override;
+  std::string finalTarget(const std::string& name) override;
 };
 
 /// The membership answer of this host: the stand-in named by ORMIVA_NETWARE, its description
