@@ -48,7 +48,10 @@ class PosixFileSystem : public FileSystem {
 std::unique_ptr<GroupMembership> makeHostGroupMembership(Environment& environment,
                                                          FileSystem& files);
 
-/// The interpreter environment of this host: the stand-in named by ORMIVA_SHELL_ENV, or none.
-std::unique_ptr<InterpreterEnvironment> makeHostInterpreterEnvironment(Environment& environment);
+/// The interpreter environment of this host: the stand-in named by ORMIVA_SHELL_ENV, its file
+/// read and written through `files` (a failed read reported on `console`), or none.
+std::unique_ptr<InterpreterEnvironment> makeHostInterpreterEnvironment(Environment& environment,
+                                                                       FileSystem& files,
+                                                                       Console& console);
 
 }  // namespace ormiva
