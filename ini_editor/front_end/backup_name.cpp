@@ -6,8 +6,7 @@
 
 namespace ormiva {
 
-std::string backupName(const ShortText& name) {
-  const std::string_view text = name.view();
+std::string backupName(std::string_view text) {
   const std::size_t split = text.find_last_of("\\/:");
   const std::size_t baseStart = split == std::string_view::npos ? 0 : split + 1;
   const std::string_view directory = text.substr(0, baseStart);
@@ -19,8 +18,7 @@ std::string backupName(const ShortText& name) {
   return result;
 }
 
-bool isBackupFileName(const ShortText& name) {
-  const std::string_view text = name.view();
+bool isBackupFileName(std::string_view text) {
   return text.size() >= 4 && upperCase(text.substr(text.size() - 4)) == ".BAK";
 }
 

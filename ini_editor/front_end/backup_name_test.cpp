@@ -27,7 +27,7 @@ TEST(BackupName, KeepsDirectoryAndBaseName) {
     EXPECT_EQ(backupName(name), backup) << name;
   }
   const std::string longDirectory(200, 'd');
-  EXPECT_EQ(backupName(ShortText(longDirectory + "/" + std::string(54, 'b'))),
+  EXPECT_EQ(backupName(longDirectory + "/" + std::string(54, 'b')),
             longDirectory + "/" + std::string(54, 'b') + ".bak");
 }
 

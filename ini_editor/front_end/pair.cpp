@@ -11,6 +11,7 @@
 #include "base/text_file.h"
 #include "front_end/backup_name.h"
 #include "front_end/cmd_reader.h"
+#include "front_end/ini_replacement.h"
 #include "rewrite/rewrite_pass.h"
 
 namespace ormiva {
@@ -23,10 +24,17 @@ std::string inBrackets(std::string_view name) {
   return text;
 }
 
+// Its backup name would be the file itself: deleting the "old backup" would delete it.
+[[noreturn]] void ownBackupFile(Runtime& runtime, const ShortText& iniName) {
+  fileError(runtime, "**** ERROR **** Can't modify " + inBrackets(iniName.view()) +
+                         ", it would be its own backupfile");
+}
+
 // The INI file is there: the old backup goes, the INI file becomes the backup, and the new INI
-// file is written from it.
-void rewriteExisting(Runtime& runtime, const ShortText& iniName, const std::string& backup,
-                     CommandList& commands, const ReplaceList& replaces) {
+// file is written from it beside the INI file and put in its place when complete.
+void rewriteExisting(Runtime& runtime, const ShortText& iniName, const std::string& target,
+                     const std::string& backup, CommandList& commands,
+                     const ReplaceList& replaces) {
   FileSystem& files = runtime.files;
   // The old backup is deleted only here, with the INI file at hand to take its place: a missing
   // INI file may exist only as that backup (left by an earlier failed run).
@@ -37,27 +45,31 @@ void rewriteExisting(Runtime& runtime, const ShortText& iniName, const std::stri
       fileError(runtime, "**** ERROR **** Can't delete old backupfile " + inBrackets(backup));
     }
   }
-  if (!files.renameNoReplace(iniName.str(), backup)) {
+  IniReplacement replacement(runtime, iniName.str(), target, backup);
+  if (!replacement.moveOldFileAway()) {
     fileError(runtime, "**** ERROR **** Can't rename " + inBrackets(iniName.view()) + " to " +
                            inBrackets(backup));
   }
   std::unique_ptr<ReadableFile> oldFile = files.openRead(backup);
-  if (!oldFile)
+  if (!oldFile) {
+    replacement.rollBack();
     fileError(runtime, "**** ERROR **** Can't open " + inBrackets(backup) + " for reading");
-  std::unique_ptr<WritableFile> newFile = files.create(iniName.str());
+  }
+  WritableFile* newFile = replacement.createNewFile();
   if (!newFile) {
+    replacement.rollBack();
     fileError(runtime,
               "**** ERROR **** Can't open " + inBrackets(iniName.view()) + " to write outputfile");
   }
   LineReader reader(*oldFile, backup, runtime.console, LongLines::Keep);
   LineWriter writer(*newFile, iniName.str(), runtime.console);
   rewriteIni(runtime, &reader, writer, commands, replaces);
-  // The new file first: its content is complete before anything else can fail.
   writer.close();
   if (!oldFile->close()) {
     runtimeError(runtime.console, kDiskWriteError,
                  "can't close " + inBrackets(backup) + ": " + std::strerror(errno));
   }
+  replacement.commit();
 }
 
 // True when a file of that name is there although it can't be opened for reading and writing (a
@@ -68,20 +80,23 @@ bool presentButUnusable(FileSystem& files, const std::string& name) {
   return errno != ENOENT;
 }
 
-void createMissing(Runtime& runtime, const ShortText& iniName, CommandList& commands,
-                   const ReplaceList& replaces) {
+void createMissing(Runtime& runtime, const ShortText& iniName, const std::string& target,
+                   CommandList& commands, const ReplaceList& replaces) {
   if (runtime.options.verbose)
     runtime.console.printLine("Creating INI file " + inBrackets(iniName.view()));
-  std::unique_ptr<WritableFile> newFile;
-  if (!presentButUnusable(runtime.files, iniName.str()))
-    newFile = runtime.files.create(iniName.str());
+  IniReplacement replacement(runtime, iniName.str(), target, {});
+  WritableFile* newFile = nullptr;
+  if (!presentButUnusable(runtime.files, target))
+    newFile = replacement.createNewFile();
   if (!newFile) {
+    replacement.rollBack();
     fileError(runtime, "**** ERROR **** Can't create " + inBrackets(iniName.view()) +
                            " to write outputfile");
   }
   LineWriter writer(*newFile, iniName.str(), runtime.console);
   rewriteIni(runtime, nullptr, writer, commands, replaces);
   writer.close();
+  replacement.commit();
 }
 
 }  // namespace
@@ -91,11 +106,8 @@ bool fileExists(FileSystem& files, const std::string& name) {
 }
 
 void processPair(Runtime& runtime, const ShortText& iniName, const ShortText& cmdName) {
-  // Its backup name would be the file itself: deleting the "old backup" would delete it.
-  if (isBackupFileName(iniName)) {
-    fileError(runtime, "**** ERROR **** Can't modify " + inBrackets(iniName.view()) +
-                           ", it would be its own backupfile");
-  }
+  if (isBackupFileName(iniName.view()))
+    ownBackupFile(runtime, iniName);
   CommandList commands;
   ReplaceList replaces;
   readCmdFile(runtime, cmdName, iniName, commands, replaces);
@@ -104,11 +116,16 @@ void processPair(Runtime& runtime, const ShortText& iniName, const ShortText& cm
       runtime.console.printLine("No commands/replaces found");
     return;
   }
-  const std::string backup = backupName(iniName);
-  if (fileExists(runtime.files, iniName.str())) {
-    rewriteExisting(runtime, iniName, backup, commands, replaces);
+  // A symbolic link is followed: the file it finally names is edited and backed up beside it,
+  // and the link stays as it is.
+  const std::string target = runtime.files.finalTarget(iniName.str());
+  if (isBackupFileName(target))
+    ownBackupFile(runtime, iniName);
+  const std::string backup = backupName(target);
+  if (fileExists(runtime.files, target)) {
+    rewriteExisting(runtime, iniName, target, backup, commands, replaces);
   } else if (runtime.options.createMissing) {
-    createMissing(runtime, iniName, commands, replaces);
+    createMissing(runtime, iniName, target, commands, replaces);
   } else {
     fileError(runtime, "**** ERROR **** Can't find " + inBrackets(iniName.view()));
   }

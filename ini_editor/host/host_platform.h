@@ -38,6 +38,11 @@ class PosixFileSystem : public FileSystem {
   bool canOpenReadWrite(const std::string& name) override;
   bool remove(const std::string& name) override;
   bool renameNoReplace(const std::string& from, const std::string& to) override;
+  std::unique_ptr<WritableFile> createNew(const std::string& name) override;
+  bool renameReplacing(const std::string& from, const std::string& to) override;
+  bool copyAttributes(const std::string& from, const std::string& to) override;
+  bool syncFolder(const std::string& name) override;
+  std::string finalTarget(const std::string& name) override;
 };
 
 /// The membership answer of this host: the stand-in named by ORMIVA_NETWARE, its description
@@ -45,7 +50,10 @@ class PosixFileSystem : public FileSystem {
 std::unique_ptr<GroupMembership> makeHostGroupMembership(Environment& environment,
                                                          FileSystem& files);
 
-/// The interpreter environment of this host: the stand-in named by ORMIVA_SHELL_ENV, or none.
-std::unique_ptr<InterpreterEnvironment> makeHostInterpreterEnvironment(Environment& environment);
+/// The interpreter environment of this host: the stand-in named by ORMIVA_SHELL_ENV, its file
+/// read and written through `files` (a failed read reported on `console`), or none.
+std::unique_ptr<InterpreterEnvironment> makeHostInterpreterEnvironment(Environment& environment,
+                                                                       FileSystem& files,
+                                                                       Console& console);
 
 }  // namespace ormiva
