@@ -184,6 +184,24 @@ def main():
     t_start_crudini = hyperfine("crudini --set run_small.ini boot shell progman.exe", 50,
                                 "cp small.ini run_small.ini", shell=False)
 
+    # 7: what flushing the result to the disk costs: the same runs on the disk and in memory
+    # (tmpfs, where a flush has nothing to do), beside cat with and without a flush.
+    mem_dir = os.path.join("/dev/shm", f"ormiva-bench-{os.getpid()}")
+    os.makedirs(mem_dir, exist_ok=True)
+    durable = []
+    for label, ini, cmd, runs in (("10 lines, 5 commands", "small.ini", "small.cmd", 100),
+                                  ("1,000,000 lines, 10 commands", "ini_1000000.ini",
+                                   "cmd_1000000_10.cmd", 5)):
+        timings = []
+        for folder in (WORK, mem_dir):
+            target = os.path.join(folder, "durable.ini")
+            timings.append(hyperfine(f"{ORMIVA} /s {target} {cmd}", runs,
+                                     f"cp {ini} {target} && rm -f {folder}/durable.bak"))
+        t_cat = hyperfine(f"cat {ini} > out.ini", runs)
+        t_cat_sync = hyperfine(f"cat {ini} > out.ini && sync out.ini .", runs)
+        durable.append((label, timings[0], timings[1], t_cat, t_cat_sync))
+    shutil.rmtree(mem_dir, ignore_errors=True)
+
     # 5: tavlin on an 84-item group with tags.
     write_bytes(os.path.join(WORK, "bench.gri"), make_gri(84))
     subprocess.run([TAVLIN, "/c", "bench.grp", "bench.gri"], cwd=WORK, check=True,
@@ -220,7 +238,13 @@ def main():
            f"| ormiva | {t_start * 1e3:.3f} |",
            f"| crudini (one --set) | {t_start_crudini * 1e3:.1f} |",
            f"| ratio crudini/ormiva | {t_start_crudini / t_start:.0f} |",
-           "", "## tavlin, 84 items with tags", "",
+           "", "## Flushing to the disk (bench/work on the disk; the same runs in tmpfs)", "",
+           "| INI file | ormiva on disk ms | ormiva in memory ms | flush cost ms |"
+           " cat ms | cat + sync ms |", "|---|---:|---:|---:|---:|---:|"]
+    for label, t_disk, t_mem, t_cat, t_cat_sync in durable:
+        md.append(f"| {label} | {t_disk * 1e3:.2f} | {t_mem * 1e3:.2f} |"
+                  f" {(t_disk - t_mem) * 1e3:.2f} | {t_cat * 1e3:.2f} | {t_cat_sync * 1e3:.2f} |")
+    md += ["", "## tavlin, 84 items with tags", "",
            "| direction | ms per run |", "|---|---:|",
            f"| decompile (/d) | {t_decompile * 1e3:.3f} |",
            f"| create (/c) | {t_create * 1e3:.3f} |", ""]

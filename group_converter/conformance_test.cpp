@@ -206,8 +206,9 @@ TEST(ConformanceCommandLine, ArgumentPositionsChooseBannerUsageAndDirection) {
       {{"/x", "a", "b"}, b + u, 3, Effect::None},
       {{"/x", "/s", "a", "b", "c"}, u, 3, Effect::None},
       {{"/cx", "main.grp", "main.gri"}, b + u, 3, Effect::None},
-      {{"-c", "main.grp", "main.gri"}, b + u, 3, Effect::None},
-      {{"-d", "main.grp", "main.gri"}, b + u, 3, Effect::None},
+      {{"-c", "main.grp", "main.gri"}, b + "10", 0, Effect::Created},
+      {{"-D", "-s", "main.grp", "main.gri"}, b, 0, Effect::ByCommand},
+      {{"-x", "main.grp", "main.gri"}, b + u, 3, Effect::None},
       {{"/d", "main.grp", "main.gri", "a", "b", "c"}, b + u, 3, Effect::None},
   };
   const std::string grp = oneItemGroup().bytes();

@@ -5,6 +5,7 @@
 #include <istream>
 #include <new>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "dos_names.h"
@@ -12,6 +13,7 @@
 #include "gri_reader.h"
 #include "group_format.h"
 #include "group_layout.h"
+#include "kept_icons.h"
 #include "program_exit.h"
 
 namespace tavlin {
@@ -74,7 +76,7 @@ std::vector<std::uint8_t> readGroupImage(FileSystem& files, const DriveFolders& 
 }
 
 GroupInfo readGriFile(FileSystem& files, const DriveFolders& drives, const std::string& griName,
-                      bool commandSections, std::ostream& console) {
+                      const GriOptions& options, std::ostream& console) {
   const std::optional<std::string> path = hostPath(files, drives, griName);
   if (!path) {
     cannotOpenGri(console);
@@ -84,19 +86,37 @@ GroupInfo readGriFile(FileSystem& files, const DriveFolders& drives, const std::
     cannotOpenGri(console);
   }
   std::istream in(&gri);
-  GroupInfo group = readGroupInfo(in, commandSections, console);
+  GroupInfo group = readGroupInfo(in, options, console);
   if (gri.error() != 0) {
     // A group built from part of the file would silently lose the rest.
     console << "Can't read GRI-File <" << griName << ">: " << std::strerror(gri.error()) << "\n";
     endProgram(kExitCannotOpenInput);
   }
+  if (group.notText) {
+    // Most likely the two names were swapped: the group must not be read as text.
+    console << "Can't read GRI-File <" << griName << ">: not a GRI text file\n";
+    endProgram(kExitCannotOpenInput);
+  }
   return group;
 }
 
+/// The group that creating replaces, when decompiling would read it; empty otherwise.
+std::vector<std::uint8_t> groupBeingReplaced(FileSystem& files, const std::string& grpName) {
+  InputFile grp(files, grpName);
+  if (!grp.isOpen()) {
+    return {};
+  }
+  std::vector<std::uint8_t> image = grp.readUpTo(kReachableBytes);
+  if (grp.error() != 0 || checkGroupHeader(image) != HeaderCheck::Valid) {
+    return {};
+  }
+  return image;
+}
+
 std::vector<std::uint8_t> layOut(const GroupInfo& group, std::ostream& console) {
-  std::optional<std::vector<std::uint8_t>> image;
+  std::optional<LaidOutGroup> image;
   try {
-    image = layOutGroup(group);
+    image = layOutGroupWithIcons(group);
   } catch (const std::bad_alloc&) {
     image.reset();
   }
@@ -104,7 +124,11 @@ std::vector<std::uint8_t> layOut(const GroupInfo& group, std::ostream& console) 
     console << "Not enough memory to create GRP file\n";
     endProgram(kExitOutOfMemory);
   }
-  return std::move(*image);
+  if (const std::size_t lost = image->iconsLeftOut; lost != 0) {
+    console << "Warning: " << lost << (lost == 1 ? " item lost its icon" : " items lost their icon")
+            << ": the group would not fit 65535 bytes\n";
+  }
+  return std::move(image->bytes);
 }
 
 /// How the messages of one direction name its output file, and its exit code.
@@ -195,8 +219,20 @@ std::string makeBackup(FileSystem& files, const FileTarget& target, const std::s
 
 void decompileGroupFile(FileSystem& files, const DriveFolders& drives, const std::string& grpName,
                         const std::string& griName, bool commandSections, const Clock& clock,
-                        std::ostream& console) {
+                        std::ostream& console, const TextOptions& text) {
   const std::vector<std::uint8_t> image = readGroupImage(files, drives, grpName, console);
+  const DecompileOptions options{grpName, commandSections, clock(), text.codePage};
+  if (options.codePage != 0) {
+    // A dry run finds a text that the code page does not define before the GRI file is touched.
+    std::ostream nowhere(nullptr);
+    if (const auto fault = decompileImage(image, options, nowhere, nowhere)) {
+      console << griErrorLine(griName, fault->line,
+                              "Text not in code page " + std::to_string(options.codePage),
+                              fault->section)
+              << "\n";
+      endProgram(kExitBadText);
+    }
+  }
 
   const std::optional<std::string> path = hostPath(files, drives, griName);
   if (!path) {
@@ -208,7 +244,7 @@ void decompileGroupFile(FileSystem& files, const DriveFolders& drives, const std
     cannotCreateGri(console, griName);
   }
   std::ostream out(&gri.out());
-  decompileImage(image, {grpName, commandSections, clock()}, out, console);
+  decompileImage(image, options, out, console);
   const int error =
       gri.flush() ? gri.commit(target.kind == FileKind::Regular ? target.path : "") : gri.error();
   if (error != 0) {
@@ -219,11 +255,20 @@ void decompileGroupFile(FileSystem& files, const DriveFolders& drives, const std
 }
 
 void createGroupFile(FileSystem& files, const DriveFolders& drives, const std::string& grpName,
-                     const std::string& griName, bool commandSections, std::ostream& console) {
-  const GroupInfo group = readGriFile(files, drives, griName, commandSections, console);
+                     const std::string& griName, bool commandSections, std::ostream& console,
+                     const TextOptions& text) {
+  GroupInfo group = readGriFile(files, drives, griName,
+                                {commandSections, text.strict, text.codePage, griName}, console);
+  // The old group, found on the host as the GRP file's name, is read before anything is written,
+  // so its icon images are kept.
+  const std::optional<std::string> path = hostPath(files, drives, grpName);
+  const std::vector<std::uint8_t> oldGroup =
+      path ? groupBeingReplaced(files, *path) : std::vector<std::uint8_t>{};
+  if (!oldGroup.empty()) {
+    keepOldIcons(group, oldGroup);
+  }
   const std::vector<std::uint8_t> image = layOut(group, console);
 
-  const std::optional<std::string> path = hostPath(files, drives, grpName);
   if (!path) {
     cannotCreateGrp(console, grpName);
   }
@@ -234,9 +279,9 @@ void createGroupFile(FileSystem& files, const DriveFolders& drives, const std::s
   const std::string backupName =
       target.kind == FileKind::Regular ? makeBackup(files, target, grpName, console) : "";
   // The new group keeps the old file's permission bits and owner.
-  const std::string oldGroup = !backupName.empty()                ? backupName
-                               : target.kind == FileKind::Regular ? target.path
-                                                                  : "";
+  const std::string attributesFrom = !backupName.empty()                ? backupName
+                                     : target.kind == FileKind::Regular ? target.path
+                                                                        : "";
 
   FileReplacement grp(files, target);
   if (!grp.isOpen()) {
@@ -248,7 +293,7 @@ void createGroupFile(FileSystem& files, const DriveFolders& drives, const std::s
   const bool flushed = written && grp.flush();
   // Blocks stored by the write, then the flush result: "10" when all went well.
   console << (written ? "1" : "0") << (flushed ? "0" : "-1");
-  const int error = flushed ? grp.commit(oldGroup) : grp.error();
+  const int error = flushed ? grp.commit(attributesFrom) : grp.error();
   if (error != 0) {
     console << "\n";
     reportWriteFailure(grpName, error, kGrpOutput, console);

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "group_layout.h"
 #include "program_exit.h"
 #include "test_fake_files.h"
 #include "test_group_image.h"
+#include "test_process.h"
 
 namespace tavlin {
 namespace {
@@ -241,6 +243,31 @@ TEST(FileConversions, BackupAndRollBackFailuresAreReported) {
     EXPECT_EQ(outcome.exitCode, 2) << c.what;
     EXPECT_EQ(files.files[c.oldGroupIn], "old group") << c.what;
   }
+}
+
+TEST(FileConversions, IconsThatDoNotFitAreCountedInOneWarning) {
+  // The old group holds 84 items "T"; the 54 first have 1164 bytes of images each, as many as fit
+  // (2473 bytes without images). With a 200-character command each, the new group takes 19273
+  // bytes without images, and room is left for 39 of them.
+  GroupInfo old;
+  old.title = "G";
+  std::string gri = "[Group Info]\r\nPRGName=G\r\n";
+  for (int i = 0; i < 84; ++i) {
+    GroupItem& item = old.items.emplace_back();
+    item.title = "T";
+    item.icon = {std::vector<std::uint8_t>(12, 1), std::vector<std::uint8_t>(128, 2),
+                 std::vector<std::uint8_t>(1024, 3)};
+    gri += test::concat({"[T]\r\nCommand=", std::string(200, 'c'), "\r\n"});
+  }
+  const std::vector<std::uint8_t> oldImage = layOutGroupWithIcons(old).value().bytes;
+  FakeFileSystem files;
+  files.files["a.grp"] = std::string(oldImage.begin(), oldImage.end());
+  files.files["a.gri"] = gri;
+  const Outcome outcome = create(files);
+  EXPECT_EQ(outcome.console,
+            "Warning: 15 items lost their icon: the group would not fit 65535 bytes\n10");
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(files.files["a.grp"].size(), 19273 + 39 * 1164);
 }
 
 }  // namespace

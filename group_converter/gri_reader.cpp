@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
 #include <new>
 #include <string>
 
+#include "gri_text.h"
 #include "group_format.h"
+#include "hot_key.h"
 #include "program_exit.h"
 
 namespace tavlin {
@@ -42,6 +45,41 @@ std::int16_t signedNumber(std::string_view value) {
   return static_cast<std::int16_t>(griNumber(value));
 }
 
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool isWhite(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+/// `value` without its leading white space.
+std::string_view withoutWhite(std::string_view value) {
+  value.remove_prefix(
+      static_cast<std::size_t>(std::ranges::find_if_not(value, isWhite) - value.begin()));
+  return value;
+}
+
+/// `value` without the white space and the sign that a number may begin with.
+std::string_view unsignedPart(std::string_view value) {
+  value = withoutWhite(value);
+  if (value.starts_with('-') || value.starts_with('+')) {
+    value.remove_prefix(1);
+  }
+  return value;
+}
+
+/// True when griNumber finds digits in `value`, so that it says a number.
+bool holdsNumber(std::string_view value) {
+  const std::string_view digits = unsignedPart(value);
+  return !digits.empty() && isDigit(digits.front());
+}
+
+/// True when `value` is a number and nothing else.
+bool isWholeNumber(std::string_view value) {
+  return holdsNumber(value) && std::ranges::all_of(unsignedPart(value), isDigit);
+}
+
 /// Stores a text value; a shortage of memory ends the run.
 template <typename Field>
 void assignText(Field& field, std::string_view value, std::ostream& console) {
@@ -53,10 +91,19 @@ void assignText(Field& field, std::string_view value, std::ostream& console) {
   }
 }
 
+/// `parts` one after the other.
+std::string concat(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (const std::string_view part : parts) {
+    text += part;
+  }
+  return text;
+}
+
 class GriReader {
  public:
-  GriReader(bool commandSections, std::ostream& console)
-      : commandSections_(commandSections), console_(console) {
+  GriReader(const GriOptions& options, const GriPieces& pieces, std::ostream& console)
+      : options_(options), pieces_(pieces), console_(console) {
     group_.items.reserve(kMaxItems);
   }
 
@@ -64,29 +111,85 @@ class GriReader {
     if (line.empty() || line.front() == ';') {
       return;
     }
+    if (pieces_.cut()) {
+      refuseInStrict("Line longer than " + std::to_string(kMaxTextLength) + " characters");
+    }
     if (line.front() == '[') {
       if (equalsIgnoreCase(line, "[Group Info]")) {
         headerMode_ = true;
       } else {
+        if (!line.ends_with(']')) {
+          refuseInStrict("Section line without closing ]");
+        }
         headerMode_ = false;
         startItem(sectionName(line));
       }
       return;
     }
     const KeyLine keyLine = splitKeyLine(line);
+    if (line.find('=') == std::string_view::npos) {
+      refuseInStrict("Key line without =");
+    }
     if (headerMode_) {
       applyHeaderKey(keyLine);
     } else if (current_ == nullptr) {
       // Nothing to apply the key to yet.
-      console_ << "Key <" << keyLine.key << "> found before any section\n";
+      warn(concat({"Key <", keyLine.key, "> found before any section"}));
     } else {
       applyItemKey(keyLine);
     }
   }
 
+  /// Ends the run with the error line for a text that GriText could not give.
+  [[noreturn]] void refuseText(const GriText& text) {
+    const std::string page = " not in code page " + std::to_string(options_.codePage);
+    const std::string what = text.stop() == GriTextStop::NotUtf8 ? "Not UTF-8 text"
+                             : text.badCharacter().empty()
+                                 ? "Text" + page
+                                 : "Character " + text.badCharacter() + page;
+    refuse(text.stopLine(), what, text.stopLineIsSection() ? std::string_view{} : itemSection());
+  }
+
   GroupInfo take() { return std::move(group_); }
 
  private:
+  /// Name of the item section the reader is in; empty in the header or before any section.
+  std::string_view itemSection() const {
+    return headerMode_ || current_ == nullptr ? std::string_view{} : std::string_view(section_);
+  }
+
+  [[noreturn]] void refuse(std::size_t line, std::string_view what, std::string_view section) {
+    console_ << griErrorLine(options_.name, line, what, section) << "\n";
+    endProgram(kExitBadText);
+  }
+
+  /// A warning, or under --strict the error that ends the run.
+  void warn(std::string_view text) {
+    if (options_.strict) {
+      refuse(pieces_.line(), text, itemSection());
+    }
+    console_ << text << "\n";
+  }
+
+  /// A mistake that the plain reading passes over silently, and --strict does not.
+  void refuseInStrict(std::string_view what) {
+    if (options_.strict) {
+      refuse(pieces_.line(), what, itemSection());
+    }
+  }
+
+  /// Under --strict, a value that `valid` does not accept ends the run.
+  void checkValue(const KeyLine& line, bool valid) {
+    if (!valid) {
+      refuseInStrict(concat({"Invalid value <", line.value, "> for key <", line.key, ">"}));
+    }
+  }
+
+  std::int16_t numberOf(const KeyLine& line) {
+    checkValue(line, isWholeNumber(line.value));
+    return signedNumber(line.value);
+  }
+
   void startItem(std::string_view name) {
     try {
       if (group_.items.size() < kMaxItems) {
@@ -98,16 +201,19 @@ class GriReader {
         overflowItem_ = GroupItem{};
         current_ = &overflowItem_;
       }
-      if (commandSections_) {
+      if (commandSections()) {
         current_->command.emplace(name);
       } else {
         current_->title.emplace(name);
       }
+      section_ = name;
     } catch (const std::bad_alloc&) {
       console_ << "Not enough memory";
       endProgram(kExitOutOfMemory);
     }
   }
+
+  bool commandSections() const { return options_.commandSections; }
 
   void applyHeaderKey(const KeyLine& line) {
     const std::string_view key = line.key;
@@ -115,24 +221,24 @@ class GriReader {
       if (const auto number = showCommandNumber(line.value)) {
         group_.showCommand = *number;
       } else {
-        console_ << "Invalid Display=<" << line.value << "> in header\n";
+        warn(concat({"Invalid Display=<", line.value, "> in header"}));
       }
     } else if (equalsIgnoreCase(key, "UpperLeftX")) {
-      group_.normalLeft = signedNumber(line.value);
+      group_.normalLeft = numberOf(line);
     } else if (equalsIgnoreCase(key, "UpperLeftY")) {
-      group_.normalTop = signedNumber(line.value);
+      group_.normalTop = numberOf(line);
     } else if (equalsIgnoreCase(key, "LowerRightX")) {
-      group_.normalRight = signedNumber(line.value);
+      group_.normalRight = numberOf(line);
     } else if (equalsIgnoreCase(key, "LowerRightY")) {
-      group_.normalBottom = signedNumber(line.value);
+      group_.normalBottom = numberOf(line);
     } else if (equalsIgnoreCase(key, "PosX")) {
-      group_.minimizedX = signedNumber(line.value);
+      group_.minimizedX = numberOf(line);
     } else if (equalsIgnoreCase(key, "PosY")) {
-      group_.minimizedY = signedNumber(line.value);
+      group_.minimizedY = numberOf(line);
     } else if (equalsIgnoreCase(key, "PRGName")) {
       assignText(group_.title, line.value, console_);
     } else {
-      console_ << "Invalid key found in header <" << key << ">\n";
+      warn(concat({"Invalid key found in header <", key, ">"}));
     }
   }
 
@@ -142,37 +248,52 @@ class GriReader {
     if (equalsIgnoreCase(key, "IconFile")) {
       assignText(item.iconFile, line.value, console_);
     } else if (equalsIgnoreCase(key, "Command")) {
-      if (commandSections_) {
-        console_ << "Key <Command> found, but /s command in commandline\n";
+      if (commandSections()) {
+        warn("Key <Command> found, but /s command in commandline");
       }
       assignText(item.command, line.value, console_);
     } else if (equalsIgnoreCase(key, "IconTitle")) {
-      if (!commandSections_) {
-        console_ << "Key <IconTitle found>, but no /s command in commandline\n";
+      if (!commandSections()) {
+        warn("Key <IconTitle found>, but no /s command in commandline");
       }
       assignText(item.title, line.value, console_);
     } else if (equalsIgnoreCase(key, "IconPosX")) {
-      item.iconX = signedNumber(line.value);
+      item.iconX = numberOf(line);
     } else if (equalsIgnoreCase(key, "IconPosY")) {
-      item.iconY = signedNumber(line.value);
+      item.iconY = numberOf(line);
     } else if (equalsIgnoreCase(key, "IconNr")) {
-      item.iconIndex = signedNumber(line.value);
+      item.iconIndex = numberOf(line);
     } else if (equalsIgnoreCase(key, "Minimized")) {
+      checkValue(line, line.value == "0" || line.value == "1");
       item.runMinimized = line.value == "1";
     } else if (equalsIgnoreCase(key, "ShortCut")) {
-      item.hotKey = griNumber(line.value);
+      item.hotKey = hotKeyOf(line);
     } else if (equalsIgnoreCase(key, "Path")) {
       assignText(item.workingDir, line.value, console_);
     } else {
-      console_ << "Invalid key found in Icon <" << key << ">\n";
+      warn(concat({"Invalid key found in Icon <", key, ">"}));
     }
   }
 
-  bool commandSections_;
+  /// A number as the decompiler writes it, or a readable hot key; any other text is read as a
+  /// number, which gives 0 when it holds no digits.
+  std::uint16_t hotKeyOf(const KeyLine& line) {
+    if (holdsNumber(line.value)) {
+      checkValue(line, isWholeNumber(line.value));
+      return griNumber(line.value);
+    }
+    const std::optional<std::uint16_t> code = hotKeyCode(line.value);
+    checkValue(line, code.has_value());
+    return code.value_or(griNumber(line.value));
+  }
+
+  const GriOptions& options_;
+  const GriPieces& pieces_;
   std::ostream& console_;
   GroupInfo group_;
   GroupItem overflowItem_;
   GroupItem* current_ = nullptr;
+  std::string section_;  ///< name of the current item section, as error lines give it
   bool headerMode_ = false;
 };
 
@@ -196,6 +317,11 @@ bool GriPieces::next(std::string& piece) {
   if (ended_) {
     return false;
   }
+  if (atLineStart_) {
+    ++line_;
+  }
+  atLineStart_ = true;
+  cut_ = false;
   std::streambuf* source = in_.rdbuf();
   using Traits = std::streambuf::traits_type;
   bool cut = false;  // a zero byte hides the rest of the piece
@@ -221,18 +347,17 @@ bool GriPieces::next(std::string& piece) {
       piece.push_back(Traits::to_char_type(c));
     }
   }
+  // The line goes on as a piece of its own unless its end comes next.
+  const Traits::int_type after = source->sgetc();
+  atLineStart_ = false;
+  cut_ = !Traits::eq_int_type(after, Traits::eof()) && after != kCtrlZ && after != '\n' &&
+         after != '\r';
   return true;
 }
 
 std::uint16_t griNumber(std::string_view value) {
-  const auto isWhite = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-  value.remove_prefix(
-      static_cast<std::size_t>(std::ranges::find_if_not(value, isWhite) - value.begin()));
-  const bool negative = value.starts_with('-');
-  if (negative || value.starts_with('+')) {
-    value.remove_prefix(1);
-  }
+  const bool negative = withoutWhite(value).starts_with('-');
+  value = unsignedPart(value);
   std::string_view digits = value.substr(
       0, static_cast<std::size_t>(std::ranges::find_if_not(value, isDigit) - value.begin()));
   // 10^16 is a multiple of 65536, so only the last 16 digits count, and they fit 64 bits.
@@ -245,14 +370,44 @@ std::uint16_t griNumber(std::string_view value) {
   return negative ? static_cast<std::uint16_t>(0u - low) : low;
 }
 
-GroupInfo readGroupInfo(std::istream& in, bool commandSections, std::ostream& console) {
-  GriReader reader(commandSections, console);
-  GriPieces pieces(in);
+std::string griErrorLine(std::string_view name, std::size_t line, std::string_view what,
+                         std::string_view section) {
+  std::string text = "GRI-File <";
+  text.append(name).append("> line ").append(std::to_string(line)).append(": ").append(what);
+  if (!section.empty()) {
+    text.append(" in [").append(section).append("]");
+  }
+  return text;
+}
+
+GroupInfo readGroupInfo(std::istream& in, const GriOptions& options, std::ostream& console) {
+  GriText text(*in.rdbuf(), options.codePage);
+  std::istream given(&text);
+  GriPieces pieces(given);
+  GriReader reader(options, pieces, console);
   std::string piece;
-  while (pieces.next(piece)) {
+  while (pieces.next(piece) && text.stop() == GriTextStop::None) {
     reader.readLine(piece);
   }
+  switch (text.stop()) {
+    case GriTextStop::None:
+      break;
+    case GriTextStop::NotText: {
+      GroupInfo refused;
+      refused.notText = true;
+      return refused;
+    }
+    case GriTextStop::NotUtf8:
+    case GriTextStop::NoCodePoint:
+      reader.refuseText(text);
+  }
   return reader.take();
+}
+
+GroupInfo readGroupInfo(std::istream& in, bool commandSections, std::ostream& console) {
+  GriOptions options;
+  options.commandSections = commandSections;
+  return readGroupInfo(in, options, console);
 }
 
 }  // namespace tavlin

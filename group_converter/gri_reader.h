@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <optional>
@@ -25,19 +26,45 @@ class GriPieces {
 
   /// Next piece without its line end, cut at a zero byte; false at the end of the text.
   bool next(std::string& piece);
+  /// Number of the line the last piece came from; the first line is 1.
+  std::size_t line() const { return line_; }
+  /// True when the last piece's line goes on past it.
+  bool cut() const { return cut_; }
 
  private:
   std::istream& in_;
   bool ended_ = false;
+  std::size_t line_ = 0;     ///< line of the last piece
+  bool atLineStart_ = true;  ///< the next piece begins a line
+  bool cut_ = false;         ///< the last piece's line goes on
 };
 
 /// Number of a GRI value: leading white space, an optional sign, then decimal digits up to the
 /// first other character, kept modulo 65536; no digits give 0.
 std::uint16_t griNumber(std::string_view value);
 
-/// Reads GRI text from `in` into a group; `commandSections` names items by command line.
-/// Warnings go to `console` as they are met. Item sections beyond 84 set `tooManyItems` and are
-/// not kept. Ends the run with exit code 1 when memory runs out.
+/// How GRI text is read.
+struct GriOptions {
+  bool commandSections = false;  ///< item sections are named by command line (/s)
+  bool strict = false;           ///< a line that would be warned about ends the run (--strict)
+  int codePage = 0;              ///< the text is UTF-8, the group's texts are in this code page
+  std::string name;              ///< the GRI file name, as error lines give it
+};
+
+/// One error line: "GRI-File <name> line N: " and `what`, followed by " in [section]" when
+/// `section` is not empty.
+std::string griErrorLine(std::string_view name, std::size_t line, std::string_view what,
+                         std::string_view section);
+
+/// Reads GRI text from `in` into a group. Warnings go to `console` as they are met; with
+/// `strict` the first is an error line instead and the run ends with kExitBadText, as it does
+/// for a text that is not UTF-8 or that the code page cannot hold. A leading byte-order mark is
+/// skipped. Input that begins with a group file's magic or holds a zero byte sets `notText` and
+/// is not read further. Item sections beyond 84 set `tooManyItems` and are not kept. Ends the
+/// run with exit code 1 when memory runs out.
+GroupInfo readGroupInfo(std::istream& in, const GriOptions& options, std::ostream& console);
+
+/// readGroupInfo with the options of a plain command line and `commandSections`.
 GroupInfo readGroupInfo(std::istream& in, bool commandSections, std::ostream& console);
 
 }  // namespace tavlin

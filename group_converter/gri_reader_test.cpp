@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "program_exit.h"
+#include "test_process.h"
+
 namespace tavlin {
 namespace {
 
@@ -19,6 +22,25 @@ ReadResult read(const std::string& text, bool commandSections = false) {
   std::ostringstream console;
   GroupInfo group = readGroupInfo(in, commandSections, console);
   return {std::move(group), console.str()};
+}
+
+/// What a read with `options` showed and how it ended: `exitCode` 0 when it returned.
+struct OptionsResult {
+  GroupInfo group;
+  std::string console;
+  int exitCode = 0;
+};
+
+OptionsResult readWith(const std::string& text, GriOptions options) {
+  options.name = "a.gri";
+  std::istringstream in(text);
+  std::ostringstream console;
+  try {
+    GroupInfo group = readGroupInfo(in, options, console);
+    return {std::move(group), console.str(), 0};
+  } catch (const ProgramExit& exit) {
+    return {GroupInfo{}, console.str(), exit.code};
+  }
 }
 
 std::vector<std::string> piecesOf(const std::string& text) {
@@ -236,6 +258,152 @@ TEST(GriReader, KeepsNoMoreItemsThanAGroupHolds) {
   // Lines of the items beyond are still read and warned about.
   EXPECT_EQ(result.warnings.size(),
             100000 * std::string("Invalid key found in Icon <Bogus>\n").size());
+}
+
+TEST(GriReader, ShortCutTakesANumberOrAReadableHotKey) {
+  struct Case {
+    const char* value;
+    std::uint16_t hotKey;
+  };
+  // A number wins, so every GRI file written so far reads as before; a bare digit is a number.
+  for (auto [value, hotKey] : {Case{"1604", 1604},
+                               {"5", 5},
+                               {"12abc", 12},
+                               {"Ctrl+Alt+D", 0x0644},
+                               {"shift+f5", 0x0174},
+                               {"Q", 0x51},
+                               {"Ctrl+", 0},
+                               {"bogus", 0}}) {
+    const ReadResult result = read("[A]\nShortCut=" + std::string(value) + "\n");
+    EXPECT_EQ(result.group.items.at(0).hotKey, hotKey) << value;
+    EXPECT_EQ(result.warnings, "") << value;
+  }
+}
+
+TEST(GriReader, ByteOrderMarkIsSkippedAndBinaryInputIsNotText) {
+  const ReadResult marked = read("\xEF\xBB\xBF[Group Info]\nPRGName=Main\n");
+  EXPECT_EQ(marked.group.title, "Main");
+  EXPECT_EQ(marked.warnings, "");
+  EXPECT_FALSE(marked.group.notText);
+
+  struct Case {
+    const char* what;
+    std::string text;
+    bool notText;
+  };
+  const Case cases[] = {
+      {"a group file", std::string("PMCC\0\0\x2C\0", 8), true},
+      {"magic without zero bytes", "PMCC[Group Info]\n", true},
+      {"a zero byte on a later line", std::string("[A]\nCommand=a\0b\n", 16), true},
+      {"a zero byte after Ctrl-Z is not read", std::string("[A]\n\x1A\0", 6), false},
+      {"the magic later in the file", "[A]\nCommand=PMCC\n", false},
+  };
+  for (const Case& c : cases) {
+    const ReadResult result = read(c.text);
+    EXPECT_EQ(result.group.notText, c.notText) << c.what;
+    EXPECT_EQ(result.warnings, "") << c.what;  // nothing of a binary file is warned about
+  }
+}
+
+TEST(GriReader, Utf8TextIsConvertedAndLimitsCountCodePageBytes) {
+  GriOptions utf8;
+  utf8.codePage = 1252;
+  // 249 e-acute after "Path=" fill one 254-byte piece of the code page (503 bytes of UTF-8).
+  std::string path;
+  for (int i = 0; i < 250; ++i) {
+    path += "\xC3\xA9";
+  }
+  const OptionsResult result = readWith(
+      "\xEF\xBB\xBF[Group Info]\r\nPRGName=Gr\xC3\xB6\xC3\x9F"
+      "e\r\n[Caf\xC3\xA9]\r\nPath=" +
+          path + "\r\n",
+      utf8);
+  ASSERT_EQ(result.exitCode, 0) << result.console;
+  EXPECT_EQ(result.group.title,
+            "Gr\xF6\xDF"
+            "e");
+  ASSERT_EQ(result.group.items.size(), 1u);
+  EXPECT_EQ(result.group.items[0].title, "Caf\xE9");
+  EXPECT_EQ(result.group.items[0].workingDir, std::string(249, '\xE9'));
+  // The 250th character is a line of its own, a key without "=".
+  EXPECT_EQ(result.console, "Invalid key found in Icon <\xE9>\n");
+
+  GriOptions cyrillic;
+  cyrillic.codePage = 1251;
+  EXPECT_EQ(readWith("[Group Info]\nPRGName=\xD0\x9C\xD0\xB8\xD1\x80\n", cyrillic).group.title,
+            "\xCC\xE8\xF0");
+}
+
+TEST(GriReader, TextTheCodePageCannotTakeEndsTheRun) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"a character outside 1252 in an item",
+       "[Group Info]\nPRGName=x\n[Lodz]\nCommand=\xC5\x81\xC3\xB3"
+       "d\xC5\xBA\n",
+       "GRI-File <a.gri> line 4: Character U+0141 not in code page 1252 in [Lodz]\n"},
+      {"bytes that are not UTF-8, in the header", "[Group Info]\nPRGName=Caf\xE9\n",
+       "GRI-File <a.gri> line 2: Not UTF-8 text\n"},
+      {"a section line names no section", "[A]\n[\xE2\x82\xAC\xF0\x9F\x98\x80]\n",
+       "GRI-File <a.gri> line 2: Character U+1F600 not in code page 1252\n"},
+      {"an overlong form", "[A]\nPath=\xC0\xAF\n",
+       "GRI-File <a.gri> line 2: Not UTF-8 text in [A]\n"},
+  };
+  GriOptions utf8;
+  utf8.codePage = 1252;
+  for (const Case& c : cases) {
+    const OptionsResult result = readWith(c.text, utf8);
+    EXPECT_EQ(result.console, c.error) << c.what;
+    EXPECT_EQ(result.exitCode, kExitBadText) << c.what;
+  }
+}
+
+TEST(GriReader, StrictTurnsEveryMistakeIntoAnErrorNamingLineAndSection) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"misspelt item key", "[Group Info]\nPRGName=G\n\n[Files]\nComand=winfile.exe\n",
+       "line 5: Invalid key found in Icon <Comand> in [Files]"},
+      {"header key", "[Group Info]\nPosZ=1\n", "line 2: Invalid key found in header <PosZ>"},
+      {"show command", ";\n[Group Info]\nDisplay=SW_BIG\n",
+       "line 3: Invalid Display=<SW_BIG> in header"},
+      {"key before any section", "PRGName=x\n", "line 1: Key <PRGName> found before any section"},
+      {"section without closing bracket", "[A]\n[Name\n",
+       "line 2: Section line without closing ] in [A]"},
+      {"line longer than a piece", "[A]\nPath=" + std::string(300, 'p') + "\n",
+       "line 2: Line longer than 254 characters in [A]"},
+      {"key line without equals sign", "[A]\nMinimized\n", "line 2: Key line without = in [A]"},
+      {"number with junk", "[A]\nIconPosX=12px\n",
+       "line 2: Invalid value <12px> for key <IconPosX> in [A]"},
+      {"number without digits", "[Group Info]\nPosY=\n", "line 2: Invalid value <> for key <PosY>"},
+      {"minimized neither 0 nor 1", "[A]\nMinimized=yes\n",
+       "line 2: Invalid value <yes> for key <Minimized> in [A]"},
+      {"hot key text", "[A]\nShortCut=Ctrl+Win+D\n",
+       "line 2: Invalid value <Ctrl+Win+D> for key <ShortCut> in [A]"},
+      {"IconTitle without /s", "[A]\r\nIconTitle=B\r\n",
+       "line 2: Key <IconTitle found>, but no /s command in commandline in [A]"},
+  };
+  GriOptions strict;
+  strict.strict = true;
+  for (const Case& c : cases) {
+    const OptionsResult result = readWith(c.text, strict);
+    EXPECT_EQ(result.console, "GRI-File <a.gri> " + c.error + "\n") << c.what;
+    EXPECT_EQ(result.exitCode, kExitBadText) << c.what;
+  }
+  const OptionsResult clean = readWith(
+      test::concat({";\r\n[Group Info]\r\nDisplay=SW_SHOWNORMAL\r\nUpperLeftX=-5\r\nPRGName=G\r\n"
+                    "\r\n[A]\r\nCommand=a.exe\r\nIconFile=\r\nIconNr=+3\r\n"
+                    "ShortCut=Ctrl+Alt+D\r\nMinimized=0\r\nPath=",
+                    std::string(249, 'p'), "\r\n"}),
+      strict);
+  EXPECT_EQ(clean.exitCode, 0) << clean.console;
+  EXPECT_EQ(clean.console, "");
 }
 
 }  // namespace

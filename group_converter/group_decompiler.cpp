@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "code_page.h"
 #include "group_format.h"
 #include "version.h"
 
@@ -21,61 +22,98 @@ std::string_view nameOf(std::span<const std::string_view> names, int index) {
   return index >= 0 && static_cast<std::size_t>(index) < names.size() ? names[index] : "???";
 }
 
-/// Writes one GRI line. A line feed inside a stored text ends a line of its own, as a DOS
-/// text file would have it, so every line of the file ends with CR LF.
-void writeLine(std::ostream& gri, std::string_view key, std::string_view text = {}) {
-  gri << key;
-  for (std::size_t start = 0; start < text.size();) {
-    const std::size_t feed = text.find('\n', start);
-    if (feed == std::string_view::npos) {
-      gri << text.substr(start);
-      break;
+/// Writes the lines of a GRI file, counting them, and with a code page turns group texts into
+/// UTF-8.
+class GriWriter {
+ public:
+  GriWriter(std::ostream& gri, int codePage) : gri_(gri), codePage_(codePage) {}
+
+  /// Writes one GRI line of `key` and the group text `text`. A line feed inside a stored text
+  /// ends a line of its own, as a DOS text file would have it, so every line of the file ends
+  /// with CR LF.
+  void line(std::string_view key, std::string_view text = {}) {
+    if (codePage_ == 0 || text.empty()) {
+      plainLine(key, text);
+      return;
     }
-    gri << text.substr(start, feed - start) << "\r\n";
-    start = feed + 1;
+    const std::optional<std::string> converted = convertText(text, codePage_, Conversion::ToUtf8);
+    if (!converted && !fault_) {
+      fault_ = UnconvertibleText{lines_ + 1, section_};
+    }
+    plainLine(key, converted ? std::string_view(*converted) : text);
   }
-  gri << "\r\n";
-}
+
+  /// Writes `key` and `text` as they are.
+  void plainLine(std::string_view key, std::string_view text = {}) {
+    gri_ << key;
+    for (std::size_t start = 0; start < text.size();) {
+      const std::size_t feed = text.find('\n', start);
+      if (feed == std::string_view::npos) {
+        gri_ << text.substr(start);
+        break;
+      }
+      gri_ << text.substr(start, feed - start) << "\r\n";
+      ++lines_;
+      start = feed + 1;
+    }
+    gri_ << "\r\n";
+    ++lines_;
+  }
+
+  /// Names the item section the next lines belong to.
+  void beginSection(std::string_view name) { section_ = name; }
+
+  /// The first text that the code page does not define.
+  const std::optional<UnconvertibleText>& fault() const { return fault_; }
+
+ private:
+  std::ostream& gri_;
+  int codePage_;
+  std::size_t lines_ = 0;
+  std::string section_;
+  std::optional<UnconvertibleText> fault_;
+};
 
 std::string signedText(std::uint16_t word) {
   return std::to_string(static_cast<std::int16_t>(word));
 }
 
 void writeHeader(std::span<const std::uint8_t> image, const GroupHeader& header,
-                 const DecompileOptions& options, std::ostream& gri) {
-  writeLine(gri, ";");
-  writeLine(gri, "; Created by Tavlin V" + std::to_string(kMajorVersion) + "." +
-                     std::string(kMinorVersion));
-  writeLine(gri, ";");
-  writeLine(gri, "; Decompiled at " + asctimeText(options.time));
-  writeLine(gri, ";");
-  writeLine(gri, ";");
-  writeLine(gri, "; Source File <", options.sourceName + ">");
-  writeLine(gri, ";");
-  writeLine(gri, "[Group Info]");
-  writeLine(gri, "Display=", showCommandName(header.showCommand));
-  writeLine(gri, "UpperLeftX=" + signedText(header.normalLeft));
-  writeLine(gri, "UpperLeftY=" + signedText(header.normalTop));
-  writeLine(gri, "LowerRightX=" + signedText(header.normalRight));
-  writeLine(gri, "LowerRightY=" + signedText(header.normalBottom));
-  writeLine(gri, "PosX=" + signedText(header.minimizedX));
-  writeLine(gri, "PosY=" + signedText(header.minimizedY));
-  writeLine(gri, "PRGName=", storedText(image, header.nameOffset));
+                 const DecompileOptions& options, GriWriter& gri) {
+  gri.line(";");
+  gri.line("; Created by Tavlin V" + std::to_string(kMajorVersion) + "." +
+           std::string(kMinorVersion));
+  gri.line(";");
+  gri.line("; Decompiled at " + asctimeText(options.time));
+  gri.line(";");
+  gri.line(";");
+  // The name is the user's as typed, not a group text.
+  gri.plainLine("; Source File <", options.sourceName + ">");
+  gri.line(";");
+  gri.line("[Group Info]");
+  gri.line("Display=", showCommandName(header.showCommand));
+  gri.line("UpperLeftX=" + signedText(header.normalLeft));
+  gri.line("UpperLeftY=" + signedText(header.normalTop));
+  gri.line("LowerRightX=" + signedText(header.normalRight));
+  gri.line("LowerRightY=" + signedText(header.normalBottom));
+  gri.line("PosX=" + signedText(header.minimizedX));
+  gri.line("PosY=" + signedText(header.minimizedY));
+  gri.line("PRGName=", storedText(image, header.nameOffset));
 }
 
-void writeTag(std::span<const std::uint8_t> image, const GroupTag& tag, std::ostream& gri) {
+void writeTag(std::span<const std::uint8_t> image, const GroupTag& tag, GriWriter& gri) {
   switch (tag.id) {
     case kWorkingDirTag:
-      writeLine(gri, "Path=", storedText(image, tag.dataOffset));
+      gri.line("Path=", storedText(image, tag.dataOffset));
       break;
     case kHotKeyTag:
       // A hot key word cut off by the end of the file has nothing to show.
       if (tag.dataOffset + 2 <= image.size()) {
-        writeLine(gri, "ShortCut=" + std::to_string(wordAt(image, tag.dataOffset)));
+        gri.line("ShortCut=" + std::to_string(wordAt(image, tag.dataOffset)));
       }
       break;
     case kRunMinimizedTag:
-      writeLine(gri, "Minimized=1");
+      gri.line("Minimized=1");
       break;
     default:
       break;
@@ -83,24 +121,25 @@ void writeTag(std::span<const std::uint8_t> image, const GroupTag& tag, std::ost
 }
 
 void writeItem(std::span<const std::uint8_t> image, const ItemRecord& record,
-               std::span<const GroupTag> tags, bool commandSections, std::ostream& gri) {
+               std::span<const GroupTag> tags, bool commandSections, GriWriter& gri) {
   const std::string title = storedText(image, record.titleOffset);
   const std::string command = storedText(image, record.commandOffset);
-  writeLine(gri, "");
+  gri.line("");
+  gri.beginSection(commandSections ? command : title);
   if (commandSections) {
-    writeLine(gri, "[", command + "]");
-    writeLine(gri, "IconTitle=", title);
+    gri.line("[", command + "]");
+    gri.line("IconTitle=", title);
   } else {
-    writeLine(gri, "[", title + "]");
-    writeLine(gri, "Command=", command);
+    gri.line("[", title + "]");
+    gri.line("Command=", command);
   }
   // Offset 0 is how a group without icon file says so; an IconFile line would invent a name.
   if (record.iconFileOffset != 0) {
-    writeLine(gri, "IconFile=", storedText(image, record.iconFileOffset));
+    gri.line("IconFile=", storedText(image, record.iconFileOffset));
   }
-  writeLine(gri, "IconPosX=" + signedText(record.iconX));
-  writeLine(gri, "IconPosY=" + signedText(record.iconY));
-  writeLine(gri, "IconNr=" + signedText(record.iconIndex));
+  gri.line("IconPosX=" + signedText(record.iconX));
+  gri.line("IconPosY=" + signedText(record.iconY));
+  gri.line("IconNr=" + signedText(record.iconIndex));
   for (const GroupTag& tag : tags) {
     writeTag(image, tag, gri);
   }
@@ -131,11 +170,13 @@ HeaderCheck checkGroupHeader(std::span<const std::uint8_t> image) {
   return hasGroupMagic(image) ? HeaderCheck::Valid : HeaderCheck::NotAGroup;
 }
 
-void decompileImage(std::span<const std::uint8_t> image, const DecompileOptions& options,
-                    std::ostream& gri, std::ostream& console) {
+std::optional<UnconvertibleText> decompileImage(std::span<const std::uint8_t> image,
+                                                const DecompileOptions& options,
+                                                std::ostream& griStream, std::ostream& console) {
   if (checkGroupHeader(image) != HeaderCheck::Valid) {
-    return;
+    return std::nullopt;
   }
+  GriWriter gri(griStream, options.codePage);
   const GroupHeader header = decodeGroupHeader(image);
   writeHeader(image, header, options, gri);
 
@@ -168,6 +209,7 @@ void decompileImage(std::span<const std::uint8_t> image, const DecompileOptions&
                                         static_cast<std::size_t>(last - first)),
               options.commandSections, gri);
   }
+  return gri.fault();
 }
 
 }  // namespace tavlin

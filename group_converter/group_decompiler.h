@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -35,12 +36,21 @@ struct DecompileOptions {
   std::string sourceName;        ///< the GRP file name as typed
   bool commandSections = false;  ///< name item sections by command line (/s)
   std::tm time{};                ///< local time for the "Decompiled at" line
+  int codePage = 0;  ///< the group's texts are in this code page and go out as UTF-8; 0: as stored
+};
+
+/// A group text that the code page does not define, where decompiling met it.
+struct UnconvertibleText {
+  std::size_t line = 0;  ///< the GRI line it would stand in; the first line is 1
+  std::string section;   ///< the item section it belongs to; empty in the group section
 };
 
 /// Writes the GRI text of `image` (the start of a group file, as far as 16-bit offsets reach) to
 /// `gri` with CR LF line ends, and "Can't read PRG Item Nr. %i" for a record past its end to
-/// `console`. Writes nothing when the header does not check Valid.
-void decompileImage(std::span<const std::uint8_t> image, const DecompileOptions& options,
-                    std::ostream& gri, std::ostream& console);
+/// `console`. Writes nothing when the header does not check Valid. With a code page, returns the
+/// first text that it does not define (written as stored).
+std::optional<UnconvertibleText> decompileImage(std::span<const std::uint8_t> image,
+                                                const DecompileOptions& options, std::ostream& gri,
+                                                std::ostream& console);
 
 }  // namespace tavlin

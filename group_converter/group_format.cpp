@@ -36,6 +36,7 @@ GroupHeader decodeGroupHeader(std::span<const std::uint8_t> image) {
   header.minimizedX = wordAt(image, 18);
   header.minimizedY = wordAt(image, 20);
   header.nameOffset = wordAt(image, 22);
+  std::copy_n(image.begin() + 24, kDisplayInfoSize, header.displayInfo.begin());
   header.itemCount = wordAt(image, 32);
   return header;
 }
@@ -52,7 +53,7 @@ void encodeGroupHeader(const GroupHeader& header, std::span<std::uint8_t> image)
   putWord(image, 18, header.minimizedX);
   putWord(image, 20, header.minimizedY);
   putWord(image, 22, header.nameOffset);
-  std::fill(image.begin() + 24, image.begin() + 32, std::uint8_t{0});
+  std::copy(header.displayInfo.begin(), header.displayInfo.end(), image.begin() + 24);
   putWord(image, 32, header.itemCount);
 }
 
@@ -61,6 +62,9 @@ ItemRecord decodeItemRecord(std::span<const std::uint8_t> image, std::size_t off
   record.iconX = wordAt(image, offset);
   record.iconY = wordAt(image, offset + 2);
   record.iconIndex = wordAt(image, offset + 4);
+  record.iconImage = {wordAt(image, offset + 6),  wordAt(image, offset + 8),
+                      wordAt(image, offset + 10), wordAt(image, offset + 12),
+                      wordAt(image, offset + 14), wordAt(image, offset + 16)};
   record.titleOffset = wordAt(image, offset + 18);
   record.commandOffset = wordAt(image, offset + 20);
   record.iconFileOffset = wordAt(image, offset + 22);
@@ -71,8 +75,13 @@ void encodeItemRecord(const ItemRecord& record, std::span<std::uint8_t> image, s
   putWord(image, offset, record.iconX);
   putWord(image, offset + 2, record.iconY);
   putWord(image, offset + 4, record.iconIndex);
-  std::fill(image.begin() + static_cast<std::ptrdiff_t>(offset + 6),
-            image.begin() + static_cast<std::ptrdiff_t>(offset + 18), std::uint8_t{0});
+  const IconImageInfo& icon = record.iconImage;
+  putWord(image, offset + 6, icon.headerSize);
+  putWord(image, offset + 8, icon.andSize);
+  putWord(image, offset + 10, icon.xorSize);
+  putWord(image, offset + 12, icon.headerOffset);
+  putWord(image, offset + 14, icon.andOffset);
+  putWord(image, offset + 16, icon.xorOffset);
   putWord(image, offset + 18, record.titleOffset);
   putWord(image, offset + 20, record.commandOffset);
   putWord(image, offset + 22, record.iconFileOffset);

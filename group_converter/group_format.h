@@ -44,6 +44,9 @@ inline constexpr std::array<std::string_view, 10> kShowCommandNames{
 /// `tagItem` of the start and end tags.
 inline constexpr std::uint16_t kNoTagItem = 0xFFFF;
 
+/// Size of the display description in the header.
+inline constexpr std::size_t kDisplayInfoSize = 8;
+
 /// The 34-byte header of a group file, as raw 16-bit words; the magic is checked apart.
 struct GroupHeader {
   std::uint16_t checksum = 0;      ///< words of the whole file sum to 0 with it
@@ -56,14 +59,27 @@ struct GroupHeader {
   std::uint16_t minimizedX = 0;    ///< position of the group's icon when minimized
   std::uint16_t minimizedY = 0;    ///< same: y
   std::uint16_t nameOffset = 0;    ///< offset of the group title
-  std::uint16_t itemCount = 0;     ///< number of slots in the item offset table
+  /// The display the stored icon images were made for; zero when no image is stored.
+  std::array<std::uint8_t, kDisplayInfoSize> displayInfo{};
+  std::uint16_t itemCount = 0;  ///< number of slots in the item offset table
 };
 
-/// The 24-byte record of a program item (its icon image fields are not kept).
+/// Sizes and offsets of an item's icon images in the group file; all zero when it has none.
+struct IconImageInfo {
+  std::uint16_t headerSize = 0;    ///< bytes of the icon's own header
+  std::uint16_t andSize = 0;       ///< bytes of the AND mask
+  std::uint16_t xorSize = 0;       ///< bytes of the XOR image
+  std::uint16_t headerOffset = 0;  ///< offset of the icon's header
+  std::uint16_t andOffset = 0;     ///< offset of the AND mask
+  std::uint16_t xorOffset = 0;     ///< offset of the XOR image
+};
+
+/// The 24-byte record of a program item.
 struct ItemRecord {
   std::uint16_t iconX = 0;           ///< x of the icon in the group window
   std::uint16_t iconY = 0;           ///< y of the icon
   std::uint16_t iconIndex = 0;       ///< index of the icon in its file
+  IconImageInfo iconImage;           ///< where the icon images lie; zero for none
   std::uint16_t titleOffset = 0;     ///< offset of the title text
   std::uint16_t commandOffset = 0;   ///< offset of the command line text
   std::uint16_t iconFileOffset = 0;  ///< offset of the icon file name; 0 for none
@@ -81,13 +97,13 @@ bool hasGroupMagic(std::span<const std::uint8_t> image);
 /// Header fields of `image`, which holds at least 34 bytes.
 GroupHeader decodeGroupHeader(std::span<const std::uint8_t> image);
 
-/// Writes the magic, `header` and eight zero display bytes into the first 34 bytes of `image`.
+/// Writes the magic and `header` into the first 34 bytes of `image`.
 void encodeGroupHeader(const GroupHeader& header, std::span<std::uint8_t> image);
 
 /// Item record at `offset`; the 24 bytes must lie within `image`.
 ItemRecord decodeItemRecord(std::span<const std::uint8_t> image, std::size_t offset);
 
-/// Writes `record` (icon image fields zero) at `offset`; the 24 bytes must lie within `image`.
+/// Writes `record` at `offset`; the 24 bytes must lie within `image`.
 void encodeItemRecord(const ItemRecord& record, std::span<std::uint8_t> image, std::size_t offset);
 
 /// Text stored at `offset`: up to its zero byte or the end of `image`, at most 254 characters,

@@ -1,10 +1,22 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace tavlin {
+
+/// Icon images of an item as a group file stores them; all empty when the item has none.
+struct ItemIcon {
+  std::vector<std::uint8_t> header;    ///< the icon's own header
+  std::vector<std::uint8_t> andMask;   ///< the AND mask
+  std::vector<std::uint8_t> xorImage;  ///< the XOR image
+
+  /// Bytes the images take in a group file.
+  std::size_t size() const { return header.size() + andMask.size() + xorImage.size(); }
+};
 
 /// One program item of a group read from GRI text; absent texts were never given.
 struct GroupItem {
@@ -17,6 +29,7 @@ struct GroupItem {
   std::optional<std::string> workingDir;  ///< Path
   std::uint16_t hotKey = 0;               ///< ShortCut; 0 is no hot key
   bool runMinimized = false;              ///< Minimized=1
+  ItemIcon icon;                          ///< images kept from the group being replaced
 };
 
 /// A whole group read from GRI text, with the defaults of a group that names nothing.
@@ -29,8 +42,11 @@ struct GroupInfo {
   std::int16_t minimizedX = 21;   ///< PosX
   std::int16_t minimizedY = 14;   ///< PosY
   std::string title;              ///< PRGName
-  std::vector<GroupItem> items;   ///< the item sections in file order, at most 84 of them
-  bool tooManyItems = false;      ///< more item sections than a group holds were read
+  /// The display the kept icon images were made for; written only when an image is kept.
+  std::array<std::uint8_t, 8> displayInfo{};
+  std::vector<GroupItem> items;  ///< the item sections in file order, at most 84 of them
+  bool tooManyItems = false;     ///< more item sections than a group holds were read
+  bool notText = false;          ///< the input began with a group's magic or held a zero byte
 };
 
 }  // namespace tavlin

@@ -69,7 +69,9 @@ void applyDefaultRectangle(GroupHeader& header, std::size_t itemCount) {
   header.normalBottom = static_cast<std::uint16_t>(93 * (itemCount / 8 + 1));
 }
 
-void appendTagArea(ImageBuilder& image, const std::vector<GroupItem>& items) {
+/// The tag area of `items`; it lies after everything else, so it depends on no offset.
+std::vector<std::uint8_t> tagArea(const std::vector<GroupItem>& items) {
+  ImageBuilder image;
   image.appendTagHead(kStartTag, kNoTagItem, kStartTagSize);
   image.appendBytes(kGroupMagic);
   for (std::size_t j = 0; j < items.size(); ++j) {
@@ -90,11 +92,26 @@ void appendTagArea(ImageBuilder& image, const std::vector<GroupItem>& items) {
     }
   }
   image.appendTagHead(kEndTag, kNoTagItem, 0);
+  return std::move(image.bytes());
+}
+
+/// Appends the icon images of `icon` after each other and says in `info` where they lie; the
+/// caller has made sure that they end within 65535 bytes.
+void appendIcon(ImageBuilder& image, const ItemIcon& icon, IconImageInfo& info) {
+  info.headerSize = static_cast<std::uint16_t>(icon.header.size());
+  info.andSize = static_cast<std::uint16_t>(icon.andMask.size());
+  info.xorSize = static_cast<std::uint16_t>(icon.xorImage.size());
+  info.headerOffset = offsetOf(image);
+  image.appendBytes(icon.header);
+  info.andOffset = offsetOf(image);
+  image.appendBytes(icon.andMask);
+  info.xorOffset = offsetOf(image);
+  image.appendBytes(icon.xorImage);
 }
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> layOutGroup(const GroupInfo& group) {
+std::optional<LaidOutGroup> layOutGroupWithIcons(const GroupInfo& group) {
   const std::vector<GroupItem>& items = group.items;
   if (group.tooManyItems || items.size() > kMaxItems) {
     return std::nullopt;
@@ -118,14 +135,16 @@ std::optional<std::vector<std::uint8_t>> layOutGroup(const GroupInfo& group) {
   image.appendZeros(1);  // filler after the group title
 
   // Offsets are taken as 16-bit values. Each lies before the end of the image, so the size
-  // check at the end, which refuses any image past 65535 bytes, keeps no cut-off offset.
+  // checks, which refuse any image past 65535 bytes, keep no cut-off offset.
+  std::vector<ItemRecord> records(items.size());
+  std::vector<std::size_t> recordOffsets(items.size());
   for (std::size_t j = 0; j < items.size(); ++j) {
     const GroupItem& item = items[j];
-    const std::size_t recordOffset = image.size();
-    putWord(image.bytes(), kGroupHeaderSize + 2 * j, static_cast<std::uint16_t>(recordOffset));
+    recordOffsets[j] = image.size();
+    putWord(image.bytes(), kGroupHeaderSize + 2 * j, static_cast<std::uint16_t>(image.size()));
     image.appendZeros(kItemRecordSize);
 
-    ItemRecord record;
+    ItemRecord& record = records[j];
     record.iconX = static_cast<std::uint16_t>(item.iconX);
     record.iconY = static_cast<std::uint16_t>(item.iconY);
     record.iconIndex = static_cast<std::uint16_t>(item.iconIndex);
@@ -138,19 +157,51 @@ std::optional<std::vector<std::uint8_t>> layOutGroup(const GroupInfo& group) {
       record.iconFileOffset = offsetOf(image);
       image.appendText(*item.iconFile);
     }
-    encodeItemRecord(record, image.bytes(), recordOffset);
   }
-  header.groupSize = offsetOf(image);
-
-  if (std::ranges::any_of(items, hasTags)) {
-    appendTagArea(image, items);
-  }
-  if (image.size() > kMaxGroupSize) {
+  const std::vector<std::uint8_t> tags =
+      std::ranges::any_of(items, hasTags) ? tagArea(items) : std::vector<std::uint8_t>{};
+  if (image.size() + tags.size() > kMaxGroupSize) {
     return std::nullopt;
   }
+
+  // Icon images follow the texts of all items, in item order, as Program Manager lays them out.
+  LaidOutGroup result;
+  const std::size_t roomForIcons = kMaxGroupSize - image.size() - tags.size();
+  std::size_t iconBytes = 0;
+  for (std::size_t j = 0; j < items.size(); ++j) {
+    const ItemIcon& icon = items[j].icon;
+    if (icon.size() == 0) {
+      continue;
+    }
+    if (result.iconsLeftOut == 0 && iconBytes + icon.size() <= roomForIcons) {
+      iconBytes += icon.size();
+      appendIcon(image, icon, records[j].iconImage);
+    } else {
+      ++result.iconsLeftOut;
+    }
+  }
+  // The display description belongs to the stored images: without any it stays zero.
+  if (iconBytes != 0) {
+    header.displayInfo = group.displayInfo;
+  }
+  for (std::size_t j = 0; j < items.size(); ++j) {
+    encodeItemRecord(records[j], image.bytes(), recordOffsets[j]);
+  }
+  header.groupSize = offsetOf(image);
+  image.appendBytes(tags);
+
   encodeGroupHeader(header, image.bytes());
   putWord(image.bytes(), 4, groupChecksum(image.bytes()));
-  return std::move(image.bytes());
+  result.bytes = std::move(image.bytes());
+  return result;
+}
+
+std::optional<std::vector<std::uint8_t>> layOutGroup(const GroupInfo& group) {
+  std::optional<LaidOutGroup> laidOut = layOutGroupWithIcons(group);
+  if (!laidOut) {
+    return std::nullopt;
+  }
+  return std::move(laidOut->bytes);
 }
 
 }  // namespace tavlin

@@ -179,5 +179,69 @@ TEST(GroupLayout, RefusesGroupsBeyond84ItemsOr65535Bytes) {
   EXPECT_FALSE(layOutGroup(full).has_value());
 }
 
+/// Images whose every byte is `fill`: a 12-byte header, a 128-byte mask and a `xorSize` image.
+ItemIcon iconOf(std::uint8_t fill, std::size_t xorSize = 512) {
+  return {std::vector<std::uint8_t>(12, fill), std::vector<std::uint8_t>(128, fill),
+          std::vector<std::uint8_t>(xorSize, fill)};
+}
+
+TEST(GroupLayout, IconImagesFollowTheTextsOfAllItemsInItemOrder) {
+  GroupInfo group = groupOf(3);
+  group.items[0].icon = iconOf(1);
+  group.items[2].icon = iconOf(3);
+  group.items[2].hotKey = 0x0644;
+  group.displayInfo = {32, 0, 32, 0, 1, 4, 0, 0};
+  const LaidOutGroup laidOut = layOutGroupWithIcons(group).value();
+  const std::vector<std::uint8_t>& image = laidOut.bytes;
+  EXPECT_EQ(laidOut.iconsLeftOut, 0u);
+  const GroupHeader header = decodeGroupHeader(image);
+  EXPECT_EQ(header.displayInfo, group.displayInfo);
+
+  // Without the images, the same records and texts: the images only come after them.
+  GroupInfo plain = group;
+  for (GroupItem& item : plain.items) {
+    item.icon = {};
+  }
+  const std::vector<std::uint8_t> without = layOutGroup(plain).value();
+  const std::size_t textsEnd = decodeGroupHeader(without).groupSize;
+  EXPECT_EQ(decodeGroupHeader(without).displayInfo, (std::array<std::uint8_t, 8>{}));
+
+  const IconImageInfo first = decodeItemRecord(image, wordAt(image, 34)).iconImage;
+  const IconImageInfo none = decodeItemRecord(image, wordAt(image, 36)).iconImage;
+  const IconImageInfo third = decodeItemRecord(image, wordAt(image, 38)).iconImage;
+  EXPECT_EQ(first.headerOffset, textsEnd);
+  EXPECT_EQ(first.andOffset, textsEnd + 12);
+  EXPECT_EQ(first.xorOffset, textsEnd + 140);
+  EXPECT_EQ(third.headerOffset, textsEnd + 652);
+  EXPECT_EQ(std::vector<std::uint16_t>({third.headerSize, third.andSize, third.xorSize}),
+            std::vector<std::uint16_t>({12, 128, 512}));
+  EXPECT_EQ(std::vector<std::uint16_t>({none.headerSize, none.andSize, none.xorSize,
+                                        none.headerOffset, none.andOffset, none.xorOffset}),
+            std::vector<std::uint16_t>(6, 0));
+  EXPECT_EQ(image[third.xorOffset + 511], 3);
+  EXPECT_EQ(header.groupSize, textsEnd + 2 * 652);
+  EXPECT_EQ(wordAt(image, header.groupSize), kStartTag);  // the tag area follows the images
+  EXPECT_EQ(groupChecksum(image), wordAt(image, 4));
+}
+
+TEST(GroupLayout, IconImagesStopAtTheFirstThatWouldPass65535Bytes) {
+  GroupInfo group = groupOf(84);
+  for (GroupItem& item : group.items) {
+    item.icon = iconOf(7, 1024);  // 1164 bytes each: far more than 84 fit
+  }
+  group.items.back().icon = iconOf(9, 0);  // small enough, but after one that did not fit
+  const LaidOutGroup laidOut = layOutGroupWithIcons(group).value();
+  const std::vector<std::uint8_t>& image = laidOut.bytes;
+  const std::size_t textsEnd = layOutGroup(groupOf(84)).value().size();
+  const std::size_t fitting = (65535 - textsEnd) / 1164;
+  EXPECT_EQ(laidOut.iconsLeftOut, 84 - fitting);
+  EXPECT_LE(image.size(), 65535u);
+  EXPECT_GT(image.size() + 1164, 65535u);
+  for (std::size_t j = 0; j < 84; ++j) {
+    const IconImageInfo icon = decodeItemRecord(image, wordAt(image, 34 + 2 * j)).iconImage;
+    EXPECT_EQ(icon.xorSize, j < fitting ? 1024 : 0) << j;
+  }
+}
+
 }  // namespace
 }  // namespace tavlin

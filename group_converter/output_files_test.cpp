@@ -166,7 +166,7 @@ TEST(OutputFiles, AConsoleThatCannotBeWrittenFailsTheRun) {
   writeBytes(dir / "a.gri", kGri);
   const RunResult run = runTavlin(dir.path(), {"/c", "a.grp", "a.gri"}, 0, {.consoleFull = true});
   EXPECT_EQ(run.output, "Can't write <standard output>: No space left on device\n");
-  EXPECT_EQ(run.exitCode, 7);
+  EXPECT_EQ(run.exitCode, 8);
   // A run that failed anyway keeps its own exit code.
   EXPECT_EQ(runTavlin(dir.path(), {"/c", "a.grp", "none.gri"}, 0, {.consoleFull = true}).exitCode,
             4);

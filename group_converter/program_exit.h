@@ -16,7 +16,8 @@ enum ExitCode : int {
   kExitCannotOpenInput = 4,     ///< the GRP or GRI file to read cannot be opened or read
   kExitNotAGroup = 5,           ///< the GRP file is too short for a header or lacks its magic
   kExitCannotWriteInfo = 6,     ///< the GRI file cannot be created or written
-  kExitCannotWriteConsole = 7,  ///< the conversion completed, but standard output failed
+  kExitBadText = 7,             ///< a GRI line refused by --strict, or a text its code page cannot hold
+  kExitCannotWriteConsole = 8,  ///< the conversion completed, but standard output failed
 };
 
 /// Ends the run with exit code `code`.

@@ -1,5 +1,9 @@
 #include "tavlin_driver.h"
 
+#include <charconv>
+#include <vector>
+
+#include "code_page.h"
 #include "dos_names.h"
 #include "file_conversions.h"
 #include "gri_reader.h"
@@ -7,6 +11,67 @@
 #include "version.h"
 
 namespace tavlin {
+
+namespace {
+
+/// What the long options among the arguments ask for.
+struct LongOptions {
+  bool help = false;     ///< --help
+  bool version = false;  ///< --version
+  TextOptions text;      ///< --utf8, --codepage=N, --strict
+};
+
+/// True when `arg` is the switch `letter` after "/" or "-", in either case.
+bool isSwitch(std::string_view arg, char letter) {
+  return arg.size() == 2 && (arg[0] == '/' || arg[0] == '-') &&
+         equalsIgnoreCase(arg.substr(1), std::string_view(&letter, 1));
+}
+
+/// Code page number of a --codepage value; ends the run with the usage line for one that is no
+/// number or that the host does not know.
+int codePageOf(std::string_view value, std::ostream& console) {
+  int number = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+  if (error != std::errc{} || end != value.data() + value.size() || number <= 0 ||
+      !convertText({}, number, Conversion::FromUtf8)) {
+    console << bannerLine() << "Unknown code page <" << value << ">\n" << usageLine();
+    endProgram(kExitUsage);
+  }
+  return number;
+}
+
+/// Takes the long options out of `args`, wherever they stand; "--" ends them. Returns the other
+/// arguments in their order.
+std::vector<std::string> takeLongOptions(std::span<const std::string> args, LongOptions& options,
+                                         std::ostream& console) {
+  std::vector<std::string> rest;
+  bool optionsEnded = false;
+  for (const std::string& arg : args) {
+    const std::string_view option = arg;
+    if (optionsEnded || !option.starts_with("--")) {
+      rest.push_back(arg);
+    } else if (option == "--") {
+      optionsEnded = true;
+    } else if (option == "--help") {
+      options.help = true;
+    } else if (option == "--version") {
+      options.version = true;
+    } else if (option == "--utf8") {
+      options.text.codePage = options.text.codePage == 0 ? kDefaultCodePage : options.text.codePage;
+    } else if (option.starts_with("--codepage=")) {
+      options.text.codePage =
+          codePageOf(option.substr(std::string_view("--codepage=").size()), console);
+    } else if (option == "--strict") {
+      options.text.strict = true;
+    } else {
+      console << bannerLine() << "Unknown option <" << arg << ">\n" << usageLine();
+      endProgram(kExitUsage);
+    }
+  }
+  return rest;
+}
+
+}  // namespace
 
 std::string bannerLine() {
   return "Tavlin  V" + std::to_string(kMajorVersion) + "." + std::string(kMinorVersion) +
@@ -17,14 +82,34 @@ std::string usageLine() {
   return "Usage: tavlin [/c|/d] [/s] <GRP-File> <GRI-File>\n";
 }
 
-void runTavlin(std::span<const std::string> args, FileSystem& files, const Clock& clock,
+std::string helpText() {
+  return bannerLine() + usageLine() +
+         "  /d  GRP file to GRI text     /c  GRI text to GRP file (icons of the old group kept)\n"
+         "  /s  item sections named by command line instead of title\n"
+         "  --utf8          GRI text in UTF-8, group texts in code page 1252\n"
+         "  --codepage=N    GRI text in UTF-8, group texts in code page N (1250, 1251, ...)\n"
+         "  --strict        with /c: every GRI line that would be warned about is an error\n"
+         "  --help, --version\n";
+}
+
+void runTavlin(std::span<const std::string> allArgs, FileSystem& files, const Clock& clock,
                std::ostream& console, std::string_view dosDrives) {
+  LongOptions options;
+  const std::vector<std::string> args = takeLongOptions(allArgs, options, console);
+  if (options.help) {
+    console << helpText();
+    return;
+  }
+  if (options.version) {
+    console << bannerLine();
+    return;
+  }
   const std::size_t count = args.size();
   if (count < 3 || count > 5) {
     console << bannerLine() << usageLine();
     endProgram(kExitUsage);
   }
-  const bool commandSections = equalsIgnoreCase(args[1], "/s");
+  const bool commandSections = isSwitch(args[1], 's');
   // One argument after the GRI file name keeps the banner quiet.
   if (count != (commandSections ? 5u : 4u)) {
     console << bannerLine();
@@ -36,8 +121,8 @@ void runTavlin(std::span<const std::string> args, FileSystem& files, const Clock
   }
   const std::string& grpName = args[commandSections ? 2 : 1];
   const std::string& griName = args[commandSections ? 3 : 2];
-  const bool creating = equalsIgnoreCase(args[0], "/c");
-  if (!creating && !equalsIgnoreCase(args[0], "/d")) {
+  const bool creating = isSwitch(args[0], 'c');
+  if (!creating && !isSwitch(args[0], 'd')) {
     console << usageLine();
     endProgram(kExitUsage);
   }
@@ -47,9 +132,11 @@ void runTavlin(std::span<const std::string> args, FileSystem& files, const Clock
     endProgram(kExitUsage);
   }
   if (creating) {
-    createGroupFile(files, drives.folders, grpName, griName, commandSections, console);
+    createGroupFile(files, drives.folders, grpName, griName, commandSections, console,
+                    options.text);
   } else {
-    decompileGroupFile(files, drives.folders, grpName, griName, commandSections, clock, console);
+    decompileGroupFile(files, drives.folders, grpName, griName, commandSections, clock, console,
+                       options.text);
   }
 }
 

@@ -15,10 +15,14 @@ std::string bannerLine();
 /// The usage line with its newline.
 std::string usageLine();
 
+/// The --help text: banner, usage line and one line on each switch and long option.
+std::string helpText();
+
 /// Runs tavlin on `args` (without the program name): banner, usage or one conversion of files
 /// in `files`, whose names may begin with the drive letters that `dosDrives` (the DOS_DRIVES
-/// variable, "" when unset) maps. Returns after a completed conversion; every other outcome ends
-/// the run through ProgramExit.
+/// variable, "" when unset) maps. Long options (--utf8, --codepage=N, --strict, --help,
+/// --version) may stand anywhere; "--" ends them. Returns after a completed conversion or the
+/// help or version text; every other outcome ends the run through ProgramExit.
 void runTavlin(std::span<const std::string> args, FileSystem& files, const Clock& clock,
                std::ostream& console, std::string_view dosDrives);
 

@@ -38,7 +38,6 @@ struct CommandEntry {
   ShortText section;            ///< as split: brackets included, not trimmed, case as written
   ShortText key;                ///< as split, not trimmed
   ShortText value;              ///< as split
-  std::int16_t highestNumber = 0;  ///< AddNumberedKey: highest key number found so far
 };
 
 /// The edit operations of one CMD file. `entries` holds them in CMD-file order, so the list's

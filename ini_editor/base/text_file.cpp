@@ -177,6 +177,9 @@ void LineWriter::flush() {
 
 void LineWriter::close() {
   flush();
+  // A flush that fails is a write that failed: the data may never reach the disk.
+  if (!file_.sync())
+    runtimeError(console_, kDiskWriteError, "can't write <" + name_ + ">: " + reason());
   if (!file_.close()) {
     runtimeError(console_, kDiskWriteError, "can't close <" + name_ + ">: " + reason());
   }

@@ -84,7 +84,7 @@ class LineWriter {
     write(text);
     endLine();
   }
-  /// Writes out what is buffered and closes the file.
+  /// Writes out what is buffered, flushes the file to the disk and closes it.
   void close();
 
  private:

@@ -1,9 +1,12 @@
 #include "conditions/ini_key_lookup.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "base/dos_file_names.h"
 #include "base/file_system.h"
+#include "base/program_exit.h"
 #include "base/text_file.h"
 #include "base/text_functions.h"
 #include "rewrite/line_classes.h"
@@ -49,8 +52,14 @@ bool iniHasKey(Runtime& runtime, const ShortText& iniName, std::string_view word
   if (key.empty())
     return false;
   auto file = runtime.files.openRead(hostFileName(runtime, iniName));
-  if (!file)
-    return false;
+  if (!file) {
+    // A file that is not there has no keys; one that is there but can't be read must not pass
+    // for one without keys, or the run would drop or keep lines it was told not to.
+    if (errno == ENOENT || errno == ENOTDIR)
+      return false;
+    runtimeError(runtime.console, kDiskReadError,
+                 "can't open <" + iniName.str() + ">: " + std::strerror(errno));
+  }
   LineReader reader(*file, iniName.str(), runtime.console, LongLines::Keep);
   bool found = false;
   forEachKeyLine(reader, [&](std::string_view lineSection, std::string_view line) {
@@ -58,7 +67,10 @@ bool iniHasKey(Runtime& runtime, const ShortText& iniName, std::string_view word
         (anySection || lineSection == section) && equalsIgnoringCase(splitKeyValue(line).key, key);
     return !found;
   });
-  file->close();
+  if (!file->close()) {
+    runtimeError(runtime.console, kDiskWriteError,
+                 "can't close <" + iniName.str() + ">: " + std::strerror(errno));
+  }
   return found;
 }
 

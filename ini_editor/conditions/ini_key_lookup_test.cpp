@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "base/program_exit.h"
+#include "host/host_platform.h"
+#include "testing/host_files.h"
 #include "testing/test_fakes.h"
 
 namespace ormiva {
@@ -41,6 +46,29 @@ TEST(IniHasKey, SectionAndKeyMatchedAsTheRewritePassMatchesThem) {
   }
   EXPECT_FALSE(iniHasKey(platform.runtime, "MISSING.INI", "load"));
   EXPECT_EQ(platform.console.output, "");
+}
+
+TEST(IniHasKey, OnlyAMissingFileHasNoKeysAnyOtherFailureEndsTheRun) {
+  testing::TemporaryDirectory dir;
+  std::filesystem::create_directory(dir / "FOLDER.INI");
+  std::filesystem::create_symlink("nowhere.ini", dir / "DANGLING.INI");
+  testing::FakePlatform platform;
+  PosixFileSystem files;
+  Runtime runtime{platform.console,    platform.environment,    files,
+                  platform.membership, platform.shellVariables, {}};
+  for (const char* name : {"MISSING.INI", "DANGLING.INI", "MISSING.INI/x"})
+    EXPECT_FALSE(iniHasKey(runtime, (dir / name).string(), "load")) << name;
+  EXPECT_EQ(platform.console.output, "");
+
+  const std::string folder = (dir / "FOLDER.INI").string();
+  try {
+    iniHasKey(runtime, folder, "load");
+    ADD_FAILURE() << "a folder passed for a file without keys";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.code, kDiskReadError);
+  }
+  EXPECT_EQ(platform.console.output,
+            "Runtime error 100: can't open <" + folder + ">: Is a directory\n");
 }
 
 }  // namespace

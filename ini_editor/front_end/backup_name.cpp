@@ -6,11 +6,11 @@
 
 namespace ormiva {
 
-std::string backupName(std::string_view name) {
-  const std::size_t split = name.find_last_of("\\/:");
+std::string backupName(std::string_view text) {
+  const std::size_t split = text.find_last_of("\\/:");
   const std::size_t baseStart = split == std::string_view::npos ? 0 : split + 1;
-  const std::string_view directory = name.substr(0, baseStart);
-  std::string_view base = name.substr(baseStart);
+  const std::string_view directory = text.substr(0, baseStart);
+  std::string_view base = text.substr(baseStart);
   base = base.substr(0, base.find('.'));
   std::string result(directory.empty() ? std::string_view("./") : directory);
   result += base;
@@ -18,8 +18,7 @@ std::string backupName(std::string_view name) {
   return result;
 }
 
-bool isBackupFileName(const ShortText& name) {
-  const std::string_view text = name.view();
+bool isBackupFileName(std::string_view text) {
   return text.size() >= 4 && upperCase(text.substr(text.size() - 4)) == ".BAK";
 }
 

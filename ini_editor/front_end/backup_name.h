@@ -2,8 +2,6 @@
 #include <string>
 #include <string_view>
 
-#include "base/short_text.h"
-
 namespace ormiva {
 
 /// The backup of INI file `name`: its directory part (up to the last "\", "/" or ":"; "./" when
@@ -12,6 +10,6 @@ namespace ormiva {
 std::string backupName(std::string_view name);
 
 /// True when `name` ends in ".bak" in any letter case: such an INI file would be its own backup.
-bool isBackupFileName(const ShortText& name);
+bool isBackupFileName(std::string_view name);
 
 }  // namespace ormiva

@@ -54,7 +54,6 @@ TEST(AddCommand, StoresTheOperationThatKeyAndValueSelect) {
     EXPECT_EQ(head.operation, c.operation) << static_cast<int>(c.operation);
     EXPECT_EQ(head.replaceExisting, !c.recordsQuestionMark) << static_cast<int>(c.operation);
     EXPECT_FALSE(head.done);
-    EXPECT_EQ(head.highestNumber, 0);
     EXPECT_EQ(head.section.str(), " [S] ");
     EXPECT_EQ(head.key.str(), c.key);
     EXPECT_EQ(head.value.str(), c.value);

@@ -2,6 +2,7 @@
 // a one-line run-time error, and that no INI file ever loses its content.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct Scenario {
   Files files;
   std::vector<std::string> args;
   std::vector<std::string> iniNames;  ///< the INI files whose content must never be lost
+  /// Files found on the host under another spelling than the one written: messages name them
+  /// as written.
+  std::map<std::string, std::string> writtenAs{};
 };
 
 struct Outcome {
@@ -33,16 +37,25 @@ struct Outcome {
   std::vector<FileOperation> faults;
 };
 
-Outcome run(const Scenario& scenario, int failAt, std::size_t diskSpace = std::size_t(-1)) {
+Outcome run(const Scenario& scenario, const Files& files, int failAt,
+            std::size_t diskSpace = std::size_t(-1)) {
   testing::FakePlatform platform;
-  platform.files.files = scenario.files;
-  testing::FaultyFileSystem files(platform.files);
-  files.diskSpace = diskSpace;
-  files.shouldFail = [failAt](const FileOperation& op) { return op.index == failAt; };
-  Runtime runtime{platform.console,    platform.environment,    files,
+  platform.files.files = files;
+  testing::FaultyFileSystem faulty(platform.files);
+  faulty.diskSpace = diskSpace;
+  faulty.shouldFail = [failAt](const FileOperation& op) { return op.index == failAt; };
+  Runtime runtime{platform.console,    platform.environment,    faulty,
                   platform.membership, platform.shellVariables, {}};
   int code = runOrmiva(runtime, scenario.args);
-  return {code, platform.console.output, platform.files.files, files.log, files.faults};
+  return {code, platform.console.output, platform.files.files, faulty.log, faulty.faults};
+}
+
+Outcome run(const Scenario& scenario, int failAt, std::size_t diskSpace = std::size_t(-1)) {
+  return run(scenario, scenario.files, failAt, diskSpace);
+}
+
+bool isNewFileName(const std::string& name) {
+  return name.find(".ormiva-new") != std::string::npos;
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -90,30 +103,66 @@ void checkEveryFailure(const Scenario& scenario, bool silent) {
     const std::string label = "operation " + std::to_string(n) + " (kind " +
                               std::to_string(fault.kind) + " on " + fault.name + ")";
 
+    // Every INI file is as it was, or as the fault-free run left it (a pair of a batch that was
+    // done before the failure); no new file is left under a name of its own.
     for (const std::string& ini : scenario.iniNames) {
       const std::string& original = scenario.files.at(ini);
-      auto kept = [&](const std::string& name) {
-        auto found = failed.files.find(name);
-        return found != failed.files.end() && found->second == original;
+      auto holds = [&](const Files& files, const std::string& name, const std::string& content) {
+        auto found = files.find(name);
+        return found != files.end() && found->second == content;
       };
-      EXPECT_TRUE(kept(ini) || kept(backupName(ini))) << ini << " lost its content at " << label;
+      EXPECT_TRUE(holds(failed.files, ini, original) ||
+                  (holds(failed.files, ini, clean.files.at(ini)) &&
+                   holds(failed.files, backupName(ini), original)))
+          << ini << " is not as before at " << label;
     }
     if (failed.exitCode == 0) {
-      // A failed look whether a file is there (or at a folder's names, for a DOS name in another
-      // letter case) may only say what was so anyway.
+      // A failed look at a file (whether it is there, a folder's names for a DOS name in another
+      // letter case, where a link leads) may only say what was so anyway.
       EXPECT_TRUE(fault.kind == FileOperation::CanOpenReadWrite ||
-                  fault.kind == FileOperation::Exists || fault.kind == FileOperation::ListFolder)
+                  fault.kind == FileOperation::Exists || fault.kind == FileOperation::ListFolder ||
+                  fault.kind == FileOperation::FinalTarget)
           << label;
       EXPECT_EQ(failed.files, clean.files) << label;
       EXPECT_EQ(failed.output, clean.output) << label;
       continue;
     }
-    // The run ends where it failed.
+    // The run ends where it failed: afterwards nothing is written or created, and only the
+    // roll-back removes a file: its new file (already in place of its INI file, or not yet).
+    std::vector<std::string> newFiles;
     for (const FileOperation& op : failed.log) {
-      if (op.index > n) {
-        EXPECT_TRUE(op.kind != FileOperation::Create && op.kind != FileOperation::Remove &&
-                    op.kind != FileOperation::Write)
-            << "file changed after the failure at " << label;
+      if (op.kind == FileOperation::CreateNew)
+        newFiles.push_back(op.name.substr(0, op.name.find(".ormiva-new")));
+    }
+    for (const FileOperation& op : failed.log) {
+      if (op.index <= n)
+        continue;
+      const bool inPlace = std::count(newFiles.begin(), newFiles.end(), op.name) > 0;
+      EXPECT_TRUE(op.kind != FileOperation::Create && op.kind != FileOperation::CreateNew &&
+                  op.kind != FileOperation::Write &&
+                  (op.kind != FileOperation::Remove || isNewFileName(op.name) || inPlace))
+          << "operation " << op.kind << " on " << op.name << " after the failure at " << label;
+    }
+    // No partial file is left: a file that was not there before is one the fault-free run makes
+    // too (a pair done before the failure), with the same content.
+    for (const auto& [name, content] : failed.files) {
+      if (!scenario.files.count(name)) {
+        EXPECT_TRUE(clean.files.count(name) && clean.files.at(name) == content)
+            << name << " left at " << label;
+      }
+    }
+    // A run after the failed one finds every INI file that the failure left as it was, and
+    // edits it as a fault-free run does.
+    const Outcome next = run(scenario, failed.files, 0);
+    EXPECT_EQ(next.exitCode, 0) << "the run after " << label << ": " << next.output;
+    for (const std::string& ini : scenario.iniNames) {
+      const std::string backup = backupName(ini);
+      if (failed.files.count(ini) && failed.files.at(ini) == scenario.files.at(ini)) {
+        EXPECT_EQ(next.files.at(ini), clean.files.at(ini)) << ini << " after " << label;
+        EXPECT_EQ(next.files.count(backup), clean.files.count(backup)) << ini << " after " << label;
+        if (clean.files.count(backup)) {
+          EXPECT_EQ(next.files.at(backup), scenario.files.at(ini)) << ini << " after " << label;
+        }
       }
     }
 
@@ -123,7 +172,13 @@ void checkEveryFailure(const Scenario& scenario, bool silent) {
       EXPECT_TRUE(failed.exitCode == kDiskReadError || failed.exitCode == kDiskWriteError) << label;
       EXPECT_TRUE(startsWith(last, "Runtime error " + std::to_string(failed.exitCode) + ": "))
           << last;
-      EXPECT_NE(last.find("<" + fault.name + ">"), std::string::npos) << last;
+      // A new file is named as the INI file it becomes.
+      std::string named = isNewFileName(fault.name)
+                              ? fault.name.substr(0, fault.name.find(".ormiva-new"))
+                              : fault.name;
+      if (const auto written = scenario.writtenAs.find(named); written != scenario.writtenAs.end())
+        named = written->second;
+      EXPECT_NE(last.find("<" + named + ">"), std::string::npos) << last;
     } else {
       EXPECT_EQ(failed.exitCode, 1) << label << ": " << failed.output;
       if (silent) {
@@ -140,6 +195,14 @@ TEST(FaultInjection, SinglePairWithOldBackup) {
       {{"WIN.INI", largeIni(200 * 1024)}, {"./WIN.bak", "[old]\r\n"}, {"A.CMD", kCmd}},
       {"WIN.INI", "A.CMD"},
       {"WIN.INI"}};
+  checkEveryFailure(scenario, false);
+}
+
+TEST(FaultInjection, SinglePairFoundInAnotherLetterCase) {
+  const Scenario scenario{{{"win.ini", largeIni(100 * 1024)}, {"A.CMD", kCmd}},
+                          {"WIN.INI", "A.CMD"},
+                          {"win.ini"},
+                          {{"win.ini", "WIN.INI"}}};
   checkEveryFailure(scenario, false);
 }
 
@@ -169,25 +232,41 @@ TEST(FaultInjection, BatchOfThreePairs) {
   checkEveryFailure(scenario, false);
 }
 
+TEST(FaultInjection, BatchCreatingAMissingFileAndLookingAtKeys) {
+  const Scenario scenario{
+      {{"LOGIN.ICM",
+        "IFEXISTKEY [Section0]Key3 ONE.INI A.CMD\r\n"
+        "IFEXISTKEY Key3 TWO.INI A.CMD\r\n"
+        "IFNEXISTKEY Key5001 NEW.INI A.CMD\r\n"},
+       {"ONE.INI", "[Section0]\r\nKey3=x\r\n"},
+       {"TWO.INI", "[s]\r\nk=1\r\n"},
+       {"A.CMD", "IFEXISTKEY [Section0]Key3 +[Section0]Key4=4\r\n" + std::string(kCmd)}},
+      {"/n", "/c", "LOGIN.ICM"},
+      {"ONE.INI", "TWO.INI"}};
+  checkEveryFailure(scenario, false);
+}
+
 TEST(FaultInjection, DiskFullInTheMiddleOfALargeFile) {
   const Scenario scenario{
-      {{"WIN.INI", largeIni(1024 * 1024)}, {"A.CMD", kCmd}}, {"WIN.INI", "A.CMD"}, {"WIN.INI"}};
+      {{"WIN.INI", largeIni(1024 * 1024)}, {"./WIN.bak", "[old]\r\n"}, {"A.CMD", kCmd}},
+      {"WIN.INI", "A.CMD"},
+      {"WIN.INI"}};
   const Outcome clean = run(scenario, 0);
   ASSERT_EQ(clean.exitCode, 0);
-  const std::string& complete = clean.files.at("WIN.INI");
-  const std::size_t space = complete.size() / 2;
+  const std::size_t space = clean.files.at("WIN.INI").size() / 2;
 
   const Outcome full = run(scenario, 0, space);
   EXPECT_EQ(full.exitCode, kDiskWriteError);
   EXPECT_EQ(lines(full.output).back(),
             "Runtime error 101: can't write <WIN.INI>: No space left on device");
-  EXPECT_EQ(full.files.at("./WIN.bak"), scenario.files.at("WIN.INI"));
-  // The new file holds what fitted, and only that.
-  EXPECT_EQ(full.files.at("WIN.INI"), complete.substr(0, space));
-  for (const FileOperation& op : full.log) {
-    if (op.kind == FileOperation::Remove)
-      ADD_FAILURE() << "removed " << op.name;
-  }
+  // Rolled back: the INI file as it was, no partial file under any name; only the old backup
+  // went, as in every run that gets that far.
+  EXPECT_EQ(full.files, (Files{{"WIN.INI", scenario.files.at("WIN.INI")}, {"A.CMD", kCmd}}));
+
+  // With the space freed, the next run finds the original and makes it the backup.
+  const Outcome next = run(scenario, full.files, 0);
+  EXPECT_EQ(next.exitCode, 0);
+  EXPECT_EQ(next.files, clean.files);
 }
 
 }  // namespace

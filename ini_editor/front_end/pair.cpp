@@ -12,6 +12,7 @@
 #include "base/text_file.h"
 #include "front_end/backup_name.h"
 #include "front_end/cmd_reader.h"
+#include "front_end/ini_replacement.h"
 #include "rewrite/rewrite_pass.h"
 
 namespace ormiva {
@@ -24,12 +25,19 @@ std::string inBrackets(std::string_view name) {
   return text;
 }
 
-// The INI file is there (as `iniFile` on the host): the old backup goes, the INI file becomes the
-// backup, and the new INI file is written from it.
-void rewriteExisting(Runtime& runtime, const ShortText& iniName, const std::string& iniFile,
-                     CommandList& commands, const ReplaceList& replaces) {
+// Its backup name would be the file itself: deleting the "old backup" would delete it.
+[[noreturn]] void ownBackupFile(Runtime& runtime, const ShortText& iniName) {
+  fileError(runtime, "**** ERROR **** Can't modify " + inBrackets(iniName.view()) +
+                         ", it would be its own backupfile");
+}
+
+// The INI file is there (as `target` on the host, a link's final target): the old backup goes,
+// the INI file becomes the backup, and the new INI file is written from it beside the INI file
+// and put in its place when complete.
+void rewriteExisting(Runtime& runtime, const ShortText& iniName, const std::string& target,
+                     const std::string& backup, CommandList& commands,
+                     const ReplaceList& replaces) {
   FileSystem& files = runtime.files;
-  const std::string backup = backupName(iniFile);
   // Made on DOS, the old backup may be spelled in another letter case.
   const std::string oldBackup = hostBackupName(runtime, backup);
   // The old backup is deleted only here, with the INI file at hand to take its place: a missing
@@ -41,27 +49,31 @@ void rewriteExisting(Runtime& runtime, const ShortText& iniName, const std::stri
       fileError(runtime, "**** ERROR **** Can't delete old backupfile " + inBrackets(oldBackup));
     }
   }
-  if (!files.renameNoReplace(iniFile, backup)) {
+  IniReplacement replacement(runtime, iniName.str(), target, backup);
+  if (!replacement.moveOldFileAway()) {
     fileError(runtime, "**** ERROR **** Can't rename " + inBrackets(iniName.view()) + " to " +
                            inBrackets(backup));
   }
   std::unique_ptr<ReadableFile> oldFile = files.openRead(backup);
-  if (!oldFile)
+  if (!oldFile) {
+    replacement.rollBack();
     fileError(runtime, "**** ERROR **** Can't open " + inBrackets(backup) + " for reading");
-  std::unique_ptr<WritableFile> newFile = files.create(iniFile);
+  }
+  WritableFile* newFile = replacement.createNewFile();
   if (!newFile) {
+    replacement.rollBack();
     fileError(runtime,
               "**** ERROR **** Can't open " + inBrackets(iniName.view()) + " to write outputfile");
   }
   LineReader reader(*oldFile, backup, runtime.console, LongLines::Keep);
   LineWriter writer(*newFile, iniName.str(), runtime.console);
   rewriteIni(runtime, &reader, writer, commands, replaces);
-  // The new file first: its content is complete before anything else can fail.
   writer.close();
   if (!oldFile->close()) {
     runtimeError(runtime.console, kDiskWriteError,
                  "can't close " + inBrackets(backup) + ": " + std::strerror(errno));
   }
+  replacement.commit();
 }
 
 // True when a file of that name is there although it can't be opened for reading and writing (a
@@ -72,20 +84,23 @@ bool presentButUnusable(FileSystem& files, const std::string& name) {
   return errno != ENOENT;
 }
 
-void createMissing(Runtime& runtime, const ShortText& iniName, const std::string& iniFile,
+void createMissing(Runtime& runtime, const ShortText& iniName, const std::string& target,
                    CommandList& commands, const ReplaceList& replaces) {
   if (runtime.options.verbose)
     runtime.console.printLine("Creating INI file " + inBrackets(iniName.view()));
-  std::unique_ptr<WritableFile> newFile;
-  if (!presentButUnusable(runtime.files, iniFile))
-    newFile = runtime.files.create(iniFile);
+  IniReplacement replacement(runtime, iniName.str(), target, {});
+  WritableFile* newFile = nullptr;
+  if (!presentButUnusable(runtime.files, target))
+    newFile = replacement.createNewFile();
   if (!newFile) {
+    replacement.rollBack();
     fileError(runtime, "**** ERROR **** Can't create " + inBrackets(iniName.view()) +
                            " to write outputfile");
   }
   LineWriter writer(*newFile, iniName.str(), runtime.console);
   rewriteIni(runtime, nullptr, writer, commands, replaces);
   writer.close();
+  replacement.commit();
 }
 
 }  // namespace
@@ -95,11 +110,8 @@ bool fileExists(FileSystem& files, const std::string& name) {
 }
 
 void processPair(Runtime& runtime, const ShortText& iniName, const ShortText& cmdName) {
-  // Its backup name would be the file itself: deleting the "old backup" would delete it.
-  if (isBackupFileName(iniName)) {
-    fileError(runtime, "**** ERROR **** Can't modify " + inBrackets(iniName.view()) +
-                           ", it would be its own backupfile");
-  }
+  if (isBackupFileName(iniName.view()))
+    ownBackupFile(runtime, iniName);
   CommandList commands;
   ReplaceList replaces;
   readCmdFile(runtime, cmdName, iniName, commands, replaces);
@@ -108,11 +120,17 @@ void processPair(Runtime& runtime, const ShortText& iniName, const ShortText& cm
       runtime.console.printLine("No commands/replaces found");
     return;
   }
-  const std::string iniFile = hostFileName(runtime, iniName);
-  if (fileExists(runtime.files, iniFile)) {
-    rewriteExisting(runtime, iniName, iniFile, commands, replaces);
+  // The name is found on the host first (drive mapped, letter case resolved); a symbolic link
+  // there is followed: the file it finally names is edited and backed up beside it, and the link
+  // stays as it is.
+  const std::string target = runtime.files.finalTarget(hostFileName(runtime, iniName));
+  if (isBackupFileName(target))
+    ownBackupFile(runtime, iniName);
+  const std::string backup = backupName(target);
+  if (fileExists(runtime.files, target)) {
+    rewriteExisting(runtime, iniName, target, backup, commands, replaces);
   } else if (runtime.options.createMissing) {
-    createMissing(runtime, iniName, iniFile, commands, replaces);
+    createMissing(runtime, iniName, target, commands, replaces);
   } else {
     fileError(runtime, "**** ERROR **** Can't find " + inBrackets(iniName.view()));
   }

@@ -42,34 +42,40 @@ struct PairRun {
   }
 };
 
-TEST(ProcessPair, EachFailingStepLeavesItsState) {
+TEST(ProcessPair, EachFailingStepLeavesTheStateBeforeIt) {
+  // Only the old backup is gone once its deletion is done; the INI file is always back.
   struct Case {
     FileOperation::Kind kind;
     const char* name;
     const char* message;
     Files left;
   };
+  const Files before = {{"WIN.INI", kIni}, {"./WIN.bak", kOldBackup}};
+  const Files rolledBack = {{"WIN.INI", kIni}};
   const Case cases[] = {
-      {FileOperation::OpenRead,
-       "A.CMD",
-       "**** ERROR **** Can't open CMDFile <A.CMD>",
-       {{"WIN.INI", kIni}, {"./WIN.bak", kOldBackup}}},
-      {FileOperation::Remove,
-       "./WIN.bak",
-       "**** ERROR **** Can't delete old backupfile <./WIN.bak>",
-       {{"WIN.INI", kIni}, {"./WIN.bak", kOldBackup}}},
-      {FileOperation::Rename,
-       "WIN.INI",
-       "**** ERROR **** Can't rename <WIN.INI> to <./WIN.bak>",
-       {{"WIN.INI", kIni}}},
-      {FileOperation::OpenRead,
-       "./WIN.bak",
-       "**** ERROR **** Can't open <./WIN.bak> for reading",
-       {{"./WIN.bak", kIni}}},
-      {FileOperation::Create,
-       "WIN.INI",
-       "**** ERROR **** Can't open <WIN.INI> to write outputfile",
-       {{"./WIN.bak", kIni}}},
+      {FileOperation::OpenRead, "A.CMD", "**** ERROR **** Can't open CMDFile <A.CMD>", before},
+      {FileOperation::Remove, "./WIN.bak",
+       "**** ERROR **** Can't delete old backupfile <./WIN.bak>", before},
+      {FileOperation::Rename, "WIN.INI", "**** ERROR **** Can't rename <WIN.INI> to <./WIN.bak>",
+       rolledBack},
+      {FileOperation::OpenRead, "./WIN.bak", "**** ERROR **** Can't open <./WIN.bak> for reading",
+       rolledBack},
+      {FileOperation::CreateNew, "WIN.INI.ormiva-new",
+       "**** ERROR **** Can't open <WIN.INI> to write outputfile", rolledBack},
+      {FileOperation::CopyAttributes, "./WIN.bak",
+       "**** ERROR **** Can't open <WIN.INI> to write outputfile", rolledBack},
+      {FileOperation::Write, "WIN.INI.ormiva-new",
+       "Runtime error 101: can't write <WIN.INI>: Input/output error", rolledBack},
+      {FileOperation::Sync, "WIN.INI.ormiva-new",
+       "Runtime error 101: can't write <WIN.INI>: Input/output error", rolledBack},
+      {FileOperation::Close, "WIN.INI.ormiva-new",
+       "Runtime error 101: can't close <WIN.INI>: Input/output error", rolledBack},
+      {FileOperation::Close, "./WIN.bak",
+       "Runtime error 101: can't close <./WIN.bak>: Input/output error", rolledBack},
+      {FileOperation::Rename, "WIN.INI.ormiva-new",
+       "Runtime error 101: can't write <WIN.INI>: Input/output error", rolledBack},
+      {FileOperation::SyncFolder, "WIN.INI",
+       "Runtime error 101: can't flush the folder of <WIN.INI>: Input/output error", rolledBack},
   };
   for (bool silent : {false, true}) {
     for (const Case& c : cases) {
@@ -77,14 +83,30 @@ TEST(ProcessPair, EachFailingStepLeavesItsState) {
       pair.platform.files.files["./WIN.bak"] = kOldBackup;
       pair.runtime.options.silent = silent;
       pair.failOn(c.kind, c.name);
-      EXPECT_EQ(pair.run(), 1) << c.message;
+      const bool runtimeError = c.message[0] == 'R';
+      EXPECT_EQ(pair.run(), runtimeError ? kDiskWriteError : 1) << c.message;
       Files left = pair.platform.files.files;
       left.erase("A.CMD");
       EXPECT_EQ(left, c.left) << c.message;
-      EXPECT_EQ(pair.platform.console.output, silent ? "" : std::string(c.message) + "\n");
-      EXPECT_EQ(pair.platform.console.pauses, silent ? 0 : 1) << c.message;
+      // Run-time errors are reported under /s too.
+      EXPECT_EQ(pair.platform.console.output,
+                silent && !runtimeError ? "" : std::string(c.message) + "\n");
+      EXPECT_EQ(pair.platform.console.pauses, silent || runtimeError ? 0 : 1) << c.message;
     }
   }
+}
+
+TEST(ProcessPair, FailedRollBackSaysSoAndLeavesTheBackup) {
+  PairRun pair;
+  pair.files.shouldFail = [](const FileOperation& op) {
+    return (op.kind == FileOperation::Write && op.name == "WIN.INI.ormiva-new") ||
+           (op.kind == FileOperation::Rename && op.name == "./WIN.bak");
+  };
+  EXPECT_EQ(pair.run(), kDiskWriteError);
+  EXPECT_EQ(pair.platform.console.output,
+            "Runtime error 101: can't write <WIN.INI>: Input/output error\n"
+            "**** ERROR **** Can't rename <./WIN.bak> back to <WIN.INI>: Input/output error\n");
+  EXPECT_EQ(pair.platform.files.files, (Files{{"A.CMD", "+[s]k=new\r\n"}, {"./WIN.bak", kIni}}));
 }
 
 TEST(ProcessPair, MissingIniFileKeepsTheOldBackup) {
@@ -110,10 +132,20 @@ TEST(ProcessPair, CreatesMissingFileWithoutBackup) {
   PairRun failing;
   failing.platform.files.files.erase("WIN.INI");
   failing.runtime.options.createMissing = true;
-  failing.failOn(FileOperation::Create, "WIN.INI");
+  failing.failOn(FileOperation::CreateNew, "WIN.INI.ormiva-new");
   EXPECT_EQ(failing.run(), 1);
   EXPECT_EQ(failing.platform.console.output,
             "**** ERROR **** Can't create <WIN.INI> to write outputfile\n");
+
+  // A failed write leaves no new file, under any name.
+  PairRun full;
+  full.platform.files.files.erase("WIN.INI");
+  full.runtime.options.createMissing = true;
+  full.files.diskSpace = 3;
+  EXPECT_EQ(full.run(), kDiskWriteError);
+  EXPECT_EQ(full.platform.console.output,
+            "Runtime error 101: can't write <WIN.INI>: No space left on device\n");
+  EXPECT_EQ(full.platform.files.files, (Files{{"A.CMD", "+[s]k=new\r\n"}}));
 }
 
 TEST(ProcessPair, FileThatCannotBeOpenedForWritingCountsAsMissingButIsNeverEmptied) {
@@ -173,17 +205,6 @@ TEST(ProcessPair, ReplacesTheOldBackup) {
   EXPECT_EQ(pair.platform.console.output.substr(0, 31), "Deleting old backup :./WIN.bak\n");
   EXPECT_EQ(pair.platform.files.files.at("./WIN.bak"), kIni);
   EXPECT_EQ(pair.platform.files.files.count("WIN.INI"), 1u);
-}
-
-TEST(ProcessPair, FailedCloseIsARuntimeErrorWithTheBackupWhole) {
-  for (const char* name : {"WIN.INI", "./WIN.bak"}) {
-    PairRun pair;
-    pair.failOn(FileOperation::Close, name);
-    EXPECT_EQ(pair.run(), kDiskWriteError) << name;
-    EXPECT_EQ(pair.platform.console.output,
-              "Runtime error 101: can't close <" + std::string(name) + ">: Input/output error\n");
-    EXPECT_EQ(pair.platform.files.files.at("./WIN.bak"), kIni);
-  }
 }
 
 }  // namespace

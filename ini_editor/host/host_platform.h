@@ -42,6 +42,11 @@ class PosixFileSystem : public FileSystem {
   bool renameNoReplace(const std::string& from, const std::string& to) override;
   bool exists(const std::string& name) override;
   std::optional<std::vector<std::string>> listFolder(const std::string& folder) override;
+  std::unique_ptr<WritableFile> createNew(const std::string& name) override;
+  bool renameReplacing(const std::string& from, const std::string& to) override;
+  bool copyAttributes(const std::string& from, const std::string& to) override;
+  bool syncFolder(const std::string& name) override;
+  std::string finalTarget(const std::string& name) override;
 };
 
 /// The membership answer of this host: the stand-in named by ORMIVA_NETWARE, its description
@@ -49,7 +54,10 @@ class PosixFileSystem : public FileSystem {
 std::unique_ptr<GroupMembership> makeHostGroupMembership(Environment& environment,
                                                          FileSystem& files);
 
-/// The interpreter environment of this host: the stand-in named by ORMIVA_SHELL_ENV, or none.
-std::unique_ptr<InterpreterEnvironment> makeHostInterpreterEnvironment(Environment& environment);
+/// The interpreter environment of this host: the stand-in named by ORMIVA_SHELL_ENV, its file
+/// read and written through `files` (a failed read reported on `console`), or none.
+std::unique_ptr<InterpreterEnvironment> makeHostInterpreterEnvironment(Environment& environment,
+                                                                       FileSystem& files,
+                                                                       Console& console);
 
 }  // namespace ormiva

@@ -1,17 +1,17 @@
 #include "base/environment.h"
 #include "host/host_platform.h"
-#include "host/shell_env_files.h"
 #include "host/shell_env_host.h"
 
 namespace ormiva {
 
-std::unique_ptr<InterpreterEnvironment> makeHostInterpreterEnvironment(Environment& environment) {
+std::unique_ptr<InterpreterEnvironment> makeHostInterpreterEnvironment(Environment& environment,
+                                                                       FileSystem& files,
+                                                                       Console& console) {
   std::string path = environment.lookup("ORMIVA_SHELL_ENV");
   if (path.empty())
     return std::make_unique<NoInterpreterEnvironment>();
   return std::make_unique<HostShellEnvironment>(
-      std::make_unique<PosixShellEnvFiles>(), path,
-      shellEnvironmentSize(environment.lookup("ORMIVA_SHELL_ENV_SIZE")));
+      files, console, path, shellEnvironmentSize(environment.lookup("ORMIVA_SHELL_ENV_SIZE")));
 }
 
 }  // namespace ormiva

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<ormiva::GroupMembership> membership =
         ormiva::makeHostGroupMembership(environment, files);
     std::unique_ptr<ormiva::InterpreterEnvironment> shellVariables =
-        ormiva::makeHostInterpreterEnvironment(environment);
+        ormiva::makeHostInterpreterEnvironment(environment, files, console);
     ormiva::Runtime runtime{console, environment, files, *membership, *shellVariables, {}};
     code = ormiva::runOrmiva(runtime, std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::bad_alloc&) {

@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <string_view>
+#include <vector>
 
 #include "host/host_platform.h"
+#include "host/write_fully.h"
 
 namespace ormiva {
 namespace {
@@ -44,18 +47,11 @@ class PosixWritableFile : public WritableFile {
       ::close(fd_);
   }
   bool write(const char* data, std::size_t size) override {
-    while (size > 0) {
-      ssize_t count = ::write(fd_, data, size);
-      if (count < 0) {
-        if (errno == EINTR)
-          continue;
-        return false;
-      }
-      data += count;
-      size -= static_cast<std::size_t>(count);
-    }
-    return true;
+    return writeFully(
+        [this](const char* bytes, std::size_t count) { return ::write(fd_, bytes, count); }, data,
+        size);
   }
+  bool sync() override { return ::fsync(fd_) == 0; }
   bool close() override {
     int fd = fd_;
     fd_ = -1;
@@ -65,6 +61,22 @@ class PosixWritableFile : public WritableFile {
  private:
   int fd_;
 };
+
+/// A writable file for `fd`, or null when the open failed.
+std::unique_ptr<WritableFile> writableFile(int fd) {
+  if (fd < 0)
+    return nullptr;
+  return std::make_unique<PosixWritableFile>(fd);
+}
+
+/// The folder part of a POSIX path: everything in front of its last "/" ("/" for a file at the
+/// root, "." when there is none).
+std::string folderOf(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  if (slash == std::string::npos)
+    return ".";
+  return slash == 0 ? "/" : name.substr(0, slash);
+}
 
 }  // namespace
 
@@ -82,10 +94,11 @@ std::unique_ptr<ReadableFile> PosixFileSystem::openRead(const std::string& name)
 }
 
 std::unique_ptr<WritableFile> PosixFileSystem::create(const std::string& name) {
-  int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0)
-    return nullptr;
-  return std::make_unique<PosixWritableFile>(fd);
+  return writableFile(::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+}
+
+std::unique_ptr<WritableFile> PosixFileSystem::createNew(const std::string& name) {
+  return writableFile(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
 }
 
 bool PosixFileSystem::canOpenReadWrite(const std::string& name) {
@@ -143,6 +156,58 @@ std::optional<std::vector<std::string>> PosixFileSystem::listFolder(const std::s
   if (!complete)
     return std::nullopt;
   return names;
+}
+
+bool PosixFileSystem::renameReplacing(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool PosixFileSystem::copyAttributes(const std::string& from, const std::string& to) {
+  struct stat old;
+  if (::stat(from.c_str(), &old) != 0)
+    return false;
+  // Owner and group first: changing them may clear permission bits. Only root may give a file
+  // away; anyone may keep a group they belong to.
+  if (::chown(to.c_str(), old.st_uid, old.st_gid) != 0) {
+    if (errno != EPERM)
+      return false;
+    if (::chown(to.c_str(), static_cast<uid_t>(-1), old.st_gid) != 0 && errno != EPERM)
+      return false;
+  }
+  return ::chmod(to.c_str(), old.st_mode & 0777) == 0;
+}
+
+bool PosixFileSystem::syncFolder(const std::string& name) {
+  const int fd = ::open(folderOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  // Some file systems can't flush a folder and say so with EINVAL: there is nothing to flush.
+  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return synced;
+}
+
+std::string PosixFileSystem::finalTarget(const std::string& name) {
+  std::string current = name;
+  // As many links as the system itself follows; a longer chain (a loop) is left to the next
+  // operation to report.
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info;
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+      return current;
+    std::vector<char> target(PATH_MAX + 1);
+    const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size())
+      return current;
+    std::string next(target.data(), static_cast<std::size_t>(length));
+    // A relative target is relative to the folder of the link.
+    if (next.front() != '/' && current.find('/') != std::string::npos)
+      next = folderOf(current) + "/" + next;
+    current = std::move(next);
+  }
+  return current;
 }
 
 }  // namespace ormiva

@@ -1,8 +1,14 @@
 #include "host/shell_env_host.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <memory>
+#include <optional>
 #include <vector>
 
+#include "base/new_file_beside.h"
+#include "base/text_file.h"
 #include "host/dos_memory_image.h"
 #include "rewrite/env_block.h"
 #include "rewrite/shell_env.h"
@@ -10,19 +16,40 @@
 namespace ormiva {
 namespace {
 
-/// The file's lines as environment strings, each with its zero byte, and the final zero byte.
-/// Empty lines are left out: in the block an empty string would end the environment. A CR before
-/// the line end is dropped, so a file saved with DOS line ends loads the same.
-std::string blockContents(std::string_view file) {
+/// The lines of an environment file, without the empty ones: in the block an empty string would
+/// end the environment.
+struct EnvironmentLines {
+  bool exists = false;
+  std::vector<std::string> lines;
+};
+
+/// The lines of file `name`; nothing when it is there but can't be opened or closed. A missing
+/// file has none.
+std::optional<EnvironmentLines> readEnvironmentLines(FileSystem& files, Console& console,
+                                                     const std::string& name) {
+  EnvironmentLines read;
+  std::unique_ptr<ReadableFile> file = files.openRead(name);
+  if (!file) {
+    if (errno == ENOENT || errno == ENOTDIR)
+      return read;
+    return std::nullopt;
+  }
+  read.exists = true;
+  LineReader reader(*file, name, console, LongLines::Keep);
+  std::string line;
+  while (reader.readLine(line)) {
+    if (!line.empty())
+      read.lines.push_back(line);
+  }
+  if (!file->close())
+    return std::nullopt;
+  return read;
+}
+
+/// The lines as environment strings, each with its zero byte, and the final zero byte.
+std::string blockContents(const std::vector<std::string>& lines) {
   std::string contents;
-  while (!file.empty()) {
-    std::size_t end = file.find('\n');
-    std::string_view line = file.substr(0, end);
-    file.remove_prefix(end == std::string_view::npos ? file.size() : end + 1);
-    if (!line.empty() && line.back() == '\r')
-      line.remove_suffix(1);
-    if (line.empty())
-      continue;
+  for (const std::string& line : lines) {
     contents += line;
     contents += '\0';
   }
@@ -30,8 +57,16 @@ std::string blockContents(std::string_view file) {
   return contents;
 }
 
+/// The lines as the file holds them, one a line.
+std::string fileContents(const std::vector<std::string>& lines) {
+  std::string file;
+  for (const std::string& line : lines)
+    file.append(line).append("\n");
+  return file;
+}
+
 /// The block's strings, one a line, in block order.
-std::string fileContents(const std::vector<std::uint8_t>& block) {
+std::string blockFileContents(const std::vector<std::uint8_t>& block) {
   std::string file;
   std::size_t position = 0;
   while (position < block.size() && block[position] != 0) {
@@ -47,6 +82,23 @@ bool holdsZeroByte(std::string_view text) {
   return text.find('\0') != std::string_view::npos;
 }
 
+/// Replaces file `target` with `contents` through a new file beside it, flushed to the disk and
+/// renamed over it, with the old file's attributes when `existed`; false, with the old file whole
+/// and the new one gone, when any step fails.
+bool replaceFile(FileSystem& files, const std::string& target, bool existed,
+                 const std::string& contents) {
+  NewFileBeside created = createNewFileBeside(files, target);
+  if (!created.file)
+    return false;
+  bool ok = (!existed || files.copyAttributes(target, created.name)) &&
+            created.file->write(contents.data(), contents.size()) && created.file->sync();
+  ok = created.file->close() && ok;
+  ok = ok && files.renameReplacing(created.name, target);
+  if (!ok)
+    files.remove(created.name);
+  return ok && files.syncFolder(target);
+}
+
 }  // namespace
 
 std::uint32_t shellEnvironmentSize(std::string_view text) {
@@ -58,26 +110,27 @@ std::uint32_t shellEnvironmentSize(std::string_view text) {
   return (size + 15) / 16 * 16;
 }
 
-HostShellEnvironment::HostShellEnvironment(std::unique_ptr<ShellEnvFiles> files, std::string path,
+HostShellEnvironment::HostShellEnvironment(FileSystem& files, Console& console, std::string path,
                                            std::uint32_t size)
-    : files_(std::move(files)), path_(std::move(path)), size_(size) {}
+    : files_(files), console_(console), path_(std::move(path)), size_(size) {}
 
 bool HostShellEnvironment::setVariable(const ShortText& name, const ShortText& value) {
   // A zero byte would split a string in the block and so turn into a line break in the file.
   if (holdsZeroByte(name.view()) || holdsZeroByte(value.view()))
     return false;
-  std::optional<std::string> file = files_->read(path_);
-  if (!file || holdsZeroByte(*file))
+  const std::string target = files_.finalTarget(path_);
+  std::optional<EnvironmentLines> file = readEnvironmentLines(files_, console_, target);
+  if (!file || std::any_of(file->lines.begin(), file->lines.end(), holdsZeroByte))
     return false;
   DosMemoryImage image;
   auto paragraphs = static_cast<std::uint16_t>(size_ / 16);
-  if (!layOutShell(image, adjacentShellLayout(paragraphs, true), blockContents(*file)))
+  if (!layOutShell(image, adjacentShellLayout(paragraphs, true), blockContents(file->lines)))
     return false;
   EnvironmentBlock block = locateShellEnvironment(image);
   if (!setShellVariable(image, block, name, value))
     return false;
-  std::string updated = fileContents(image.readBlock(block.segment, block.size));
-  return updated == *file || files_->replace(path_, updated);
+  std::string updated = blockFileContents(image.readBlock(block.segment, block.size));
+  return updated == fileContents(file->lines) || replaceFile(files_, target, file->exists, updated);
 }
 
 }  // namespace ormiva

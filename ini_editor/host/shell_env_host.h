@@ -1,13 +1,14 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
+#include "base/file_system.h"
 #include "base/interpreter_environment.h"
-#include "host/shell_env_files.h"
 
 namespace ormiva {
+
+class Console;
 
 /// The block size when none, or no usable one, is given: the largest environment DOS allows.
 inline constexpr std::uint32_t kDefaultShellEnvironmentSize = 32768;
@@ -17,21 +18,24 @@ inline constexpr std::uint32_t kDefaultShellEnvironmentSize = 32768;
 /// more than 32768) gives the default.
 std::uint32_t shellEnvironmentSize(std::string_view text);
 
-/// The command interpreter's environment of this host: a file of NAME=value lines. Every change
-/// loads the file as the interpreter's environment block into a fresh simulated DOS memory, edits
-/// it there as DOS memory is edited, and writes the block's strings back, one a line.
+/// The command interpreter's environment of this host: a file of NAME=value lines, read as DOS
+/// text. Every change loads the file as the interpreter's environment block into a fresh
+/// simulated DOS memory, edits it there as DOS memory is edited, and writes the block's strings
+/// back, one a line: to a new file beside it, flushed to the disk and renamed over it.
 class HostShellEnvironment : public InterpreterEnvironment {
  public:
-  /// Works on the file `path` through `files`, with an environment block of `size` bytes (a
-  /// multiple of 16, at most 32768).
-  HostShellEnvironment(std::unique_ptr<ShellEnvFiles> files, std::string path, std::uint32_t size);
+  /// Works on the file `path` (a link followed to its target) through `files`, reporting a failed
+  /// read as a run-time error on `console`, with an environment block of `size` bytes (a multiple
+  /// of 16, at most 32768).
+  HostShellEnvironment(FileSystem& files, Console& console, std::string path, std::uint32_t size);
 
-  /// False, with the file left as it was, when the file cannot be read or replaced, when its
+  /// False, with the file left as it was, when the file cannot be opened or replaced, when its
   /// contents do not fit the block, or when the change does not fit.
   bool setVariable(const ShortText& name, const ShortText& value) override;
 
  private:
-  std::unique_ptr<ShellEnvFiles> files_;
+  FileSystem& files_;
+  Console& console_;
   std::string path_;
   std::uint32_t size_;
 };

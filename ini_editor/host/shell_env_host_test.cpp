@@ -2,51 +2,43 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
+#include "base/program_exit.h"
 #include "host/host_platform.h"
+#include "testing/faulty_file_system.h"
 #include "testing/host_files.h"
 #include "testing/test_fakes.h"
 
 namespace ormiva {
 namespace {
 
-/// Files held in memory; `failReplace` makes every replacement fail, `unreadable` every read.
-class MemoryShellEnvFiles : public ShellEnvFiles {
- public:
-  std::optional<std::string> read(const std::string& path) override {
-    if (unreadable)
-      return std::nullopt;
-    auto found = files.find(path);
-    return found == files.end() ? std::string() : found->second;
-  }
-  bool replace(const std::string& path, std::string_view contents) override {
-    ++replaces;
-    if (failReplace)
-      return false;
-    files[path] = contents;
-    return true;
-  }
-  std::map<std::string, std::string> files;
-  bool failReplace = false;
-  bool unreadable = false;
-  int replaces = 0;
-};
+using testing::FileOperation;
 
 /// A host environment of `size` bytes over in-memory files holding `contents` as "env" (none
-/// when `contents` is null).
+/// when `contents` is null), any of whose operations can be made to fail.
 struct HostFixture {
-  HostFixture(const char* contents, std::uint32_t size = 32768) {
-    auto owned = std::make_unique<MemoryShellEnvFiles>();
-    files = owned.get();
+  HostFixture(const char* contents, std::uint32_t size = 32768)
+      : host(files, console, "env", size) {
     if (contents)
-      files->files["env"] = contents;
-    host = std::make_unique<HostShellEnvironment>(std::move(owned), "env", size);
+      memory.files["env"] = contents;
   }
-  std::string file() { return files->files.count("env") ? files->files["env"] : "<none>"; }
-  MemoryShellEnvFiles* files;
-  std::unique_ptr<HostShellEnvironment> host;
+  std::string file() { return memory.files.count("env") ? memory.files["env"] : "<none>"; }
+  /// How often a new file was made to replace the old one.
+  long replaces() const {
+    return std::count_if(files.log.begin(), files.log.end(), [](const FileOperation& op) {
+      return op.kind == FileOperation::CreateNew;
+    });
+  }
+  void failOn(FileOperation::Kind kind) {
+    files.shouldFail = [kind](const FileOperation& op) { return op.kind == kind; };
+  }
+  testing::MemoryFileSystem memory;
+  testing::FaultyFileSystem files{memory};
+  testing::FakeConsole console;
+  HostShellEnvironment host;
 };
 
 TEST(HostShellEnvironment, SetsReplacesAndRemovesInTheFile) {
@@ -66,18 +58,18 @@ TEST(HostShellEnvironment, SetsReplacesAndRemovesInTheFile) {
   };
   for (const Case& c : cases) {
     HostFixture fixture(c.before);
-    EXPECT_TRUE(fixture.host->setVariable(c.name, c.value)) << c.name << "=" << c.value;
+    EXPECT_TRUE(fixture.host.setVariable(c.name, c.value)) << c.name << "=" << c.value;
     EXPECT_EQ(fixture.file(), c.after) << c.name << "=" << c.value;
   }
 }
 
 TEST(HostShellEnvironment, LeavesTheFileAloneWhenNothingChanges) {
   HostFixture missing(nullptr);
-  EXPECT_TRUE(missing.host->setVariable("GONE", ""));
+  EXPECT_TRUE(missing.host.setVariable("GONE", ""));
   EXPECT_EQ(missing.file(), "<none>");
   HostFixture same("A=1\n");
-  EXPECT_TRUE(same.host->setVariable("A", "1"));
-  EXPECT_EQ(same.files->replaces, 0);
+  EXPECT_TRUE(same.host.setVariable("A", "1"));
+  EXPECT_EQ(same.replaces(), 0);
 }
 
 TEST(HostShellEnvironment, FileChangesOnlyWhenTheChangeFits) {
@@ -96,17 +88,42 @@ TEST(HostShellEnvironment, FileChangesOnlyWhenTheChangeFits) {
   for (const Case& c : cases) {
     HostFixture fixture(c.before, c.size);
     bool fits = c.value.size() == 20;
-    EXPECT_EQ(fixture.host->setVariable("C", c.value), fits) << c.what;
+    EXPECT_EQ(fixture.host.setVariable("C", c.value), fits) << c.what;
     EXPECT_EQ(fixture.file(), fits ? std::string(c.before) + "C=" + c.value + "\n" : c.before)
         << c.what;
   }
-  HostFixture unwritable("A=1\n");
-  unwritable.files->failReplace = true;
-  EXPECT_FALSE(unwritable.host->setVariable("B", "2"));
   HostFixture unreadable("A=1\n");
-  unreadable.files->unreadable = true;
-  EXPECT_FALSE(unreadable.host->setVariable("B", "2"));
-  EXPECT_EQ(unreadable.files->replaces, 0);
+  unreadable.failOn(FileOperation::OpenRead);
+  EXPECT_FALSE(unreadable.host.setVariable("B", "2"));
+  EXPECT_EQ(unreadable.replaces(), 0);
+}
+
+TEST(HostShellEnvironment, AnyFailingStepOfTheReplacementLeavesTheOldFileWholeAndAlone) {
+  HostFixture clean("A=1\n");
+  ASSERT_TRUE(clean.host.setVariable("B", "2"));
+  const std::size_t operations = clean.files.log.size();
+  for (std::size_t n = 1; n <= operations; ++n) {
+    HostFixture fixture("A=1\n");
+    fixture.files.shouldFail = [n](const FileOperation& op) {
+      return op.index == static_cast<int>(n);
+    };
+    const FileOperation::Kind kind = clean.files.log[n - 1].kind;
+    if (kind == FileOperation::Read) {
+      // A file that can't be read ends the run, as every other file does.
+      EXPECT_THROW(fixture.host.setVariable("B", "2"), ProgramExit);
+      EXPECT_EQ(fixture.console.output,
+                "Runtime error 100: can't read <env>: Input/output error\n");
+    } else if (kind == FileOperation::FinalTarget) {
+      EXPECT_TRUE(fixture.host.setVariable("B", "2"));  // the name is its own target anyway
+    } else {
+      EXPECT_FALSE(fixture.host.setVariable("B", "2")) << "operation " << n << " kind " << kind;
+    }
+    // Once renamed into place, the new file stays, even when its folder can't be flushed.
+    const bool replaced = kind == FileOperation::SyncFolder || kind == FileOperation::FinalTarget;
+    EXPECT_EQ(fixture.memory.files,
+              (std::map<std::string, std::string>{{"env", replaced ? "A=1\nB=2\n" : "A=1\n"}}))
+        << "operation " << n << " kind " << kind;
+  }
 }
 
 TEST(ShellEnvironmentSize, RoundsUpOrFallsBackToTheDefault) {
@@ -131,17 +148,28 @@ TEST(ShellEnvironmentSize, RoundsUpOrFallsBackToTheDefault) {
 
 TEST(MakeHostInterpreterEnvironment, UsesTheFileNamedByTheEnvironment) {
   testing::FakeEnvironment environment;
-  EXPECT_FALSE(makeHostInterpreterEnvironment(environment)->setVariable("A", "1"));
+  PosixFileSystem files;
+  testing::FakeConsole console;
+  EXPECT_FALSE(makeHostInterpreterEnvironment(environment, files, console)->setVariable("A", "1"));
 
   testing::TemporaryDirectory dir;
   std::string path = (dir / "env").string();
   environment.variables["ORMIVA_SHELL_ENV"] = path;
   environment.variables["ORMIVA_SHELL_ENV_SIZE"] = "30";  // 32 bytes
-  auto host = makeHostInterpreterEnvironment(environment);
+  auto host = makeHostInterpreterEnvironment(environment, files, console);
   EXPECT_FALSE(host->setVariable("C", std::string(29, 'x')));
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_TRUE(host->setVariable("C", std::string(28, 'x')));
   EXPECT_EQ(testing::readFile(path), "C=" + std::string(28, 'x') + "\n");
+
+  // The file keeps its permission bits, and nothing else is left in its folder.
+  namespace fs = std::filesystem;
+  fs::permissions(path, fs::perms(0640));
+  EXPECT_TRUE(host->setVariable("C", ""));
+  EXPECT_EQ(testing::readFile(path), "");
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+  EXPECT_EQ(console.output, "");
 }
 
 }  // namespace

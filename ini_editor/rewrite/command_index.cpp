@@ -48,12 +48,15 @@ CommandIndex::CommandIndex(CommandList& commands)
     group.revivesHeader = group.revivesHeader || revivesHeader(entry.operation);
     if (entry.operation == EditOperation::AddNumberedKey) {
       // Section and key both ignore letter case: "![s]Group" and "![S]GROUP" count up together.
+      const std::string key = upperCase(entry.key.view());
       familyName = section;
       familyName += '\0';
-      familyName += upperCase(entry.key.view());
+      familyName += key;
       auto [found, added] = familyIds.try_emplace(familyName, familyList_.size());
-      if (added)
-        familyList_.emplace_back();
+      if (added) {
+        familyList_.push_back({key, {}});
+        group.families.push_back(&familyList_.back());
+      }
       families_[i] = found->second;
     }
   }

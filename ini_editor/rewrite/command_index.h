@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
-#include <cstdint>
+#include <deque>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,13 +17,15 @@ bool isAddingOperation(EditOperation operation);
 /// The AddNumberedKey commands of one section and key (letter case ignored in both): the highest
 /// key number that a new line of theirs has to go past.
 struct NumberedKeyFamily {
-  std::int64_t highestNumber = 0;  ///< wider than a key number: additions may go past 32767
+  std::string key;            ///< upper case, as the commands name it
+  std::string highestNumber;  ///< decimal digits without leading zeros, of any length; "" for 0
 };
 
 /// The commands that name one section, in list order (the last CMD line first).
 struct SectionCommands {
   std::vector<CommandEntry*> entries;
   bool revivesHeader = false;  ///< some entry uncomments or adds here, so ";[s]" is revived
+  std::vector<NumberedKeyFamily*> families;  ///< the numbered-key families of the section
 };
 
 /// The commands of a CMD file grouped by the upper-cased section they name, each group in list
@@ -46,9 +49,9 @@ class CommandIndex {
 
   const CommandList& commands_;
   SectionMap<SectionCommands> sections_;
-  std::vector<std::size_t> positions_;  ///< per entry: its place in its section's group
-  std::vector<std::size_t> families_;   ///< per entry: its family, for AddNumberedKey
-  std::vector<NumberedKeyFamily> familyList_;
+  std::vector<std::size_t> positions_;        ///< per entry: its place in its section's group
+  std::vector<std::size_t> families_;         ///< per entry: its family, for AddNumberedKey
+  std::deque<NumberedKeyFamily> familyList_;  ///< a deque, so the sections' pointers stay valid
 };
 
 }  // namespace ormiva

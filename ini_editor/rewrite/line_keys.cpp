@@ -1,7 +1,5 @@
 #include "rewrite/line_keys.h"
 
-#include <charconv>
-
 #include "base/text_functions.h"
 
 namespace ormiva {
@@ -17,6 +15,12 @@ std::size_t trailingDigitsStart(std::string_view key) {
   while (start > 0 && isDigit(key[start - 1]))
     --start;
   return start;
+}
+
+/// Decimal digits without their leading zeros; "" for a number of zeros.
+std::string_view withoutLeadingZeros(std::string_view digits) {
+  const std::size_t first = digits.find_first_not_of('0');
+  return first == std::string_view::npos ? std::string_view() : digits.substr(first);
 }
 
 }  // namespace
@@ -44,15 +48,37 @@ std::string keyStem(std::string_view key) {
   return upperCase(keyStemText(key));
 }
 
-std::int64_t keyNumber(std::string_view key) {
-  std::int64_t number = 0;
-  const std::string_view digits = key.substr(trailingDigitsStart(key));
-  const std::errc error = std::from_chars(digits.data(), digits.data() + digits.size(), number).ec;
-  // Saturate rather than wrap: a huge number must never read as a small one, or a new key would
-  // reuse a number the family already has.
-  if (error == std::errc::result_out_of_range || number >= kKeyNumberLimit)
-    return kKeyNumberLimit;
-  return number;
+std::string_view keyNumber(std::string_view key) {
+  return withoutLeadingZeros(key.substr(trailingDigitsStart(key)));
+}
+
+bool numberLess(std::string_view a, std::string_view b) {
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+std::string nextNumber(std::string_view number) {
+  std::string next(number);
+  // Add one from the right: trailing nines become zeros, and a number of nines gains a digit.
+  std::size_t position = next.size();
+  while (position > 0 && next[position - 1] == '9')
+    next[--position] = '0';
+  if (position == 0)
+    next.insert(next.begin(), '1');
+  else
+    ++next[position - 1];
+  return next;
+}
+
+std::optional<std::string_view> familyNumber(std::string_view familyKey, std::string_view key) {
+  if (equalsIgnoringCase(keyStemText(key), familyKey) || equalsIgnoringCase(key, familyKey))
+    return keyNumber(key);
+  if (key.size() <= familyKey.size() ||
+      !equalsIgnoringCase(key.substr(0, familyKey.size()), familyKey))
+    return std::nullopt;
+  const std::string_view digits = key.substr(familyKey.size());
+  if (trailingDigitsStart(digits) != 0)
+    return std::nullopt;
+  return withoutLeadingZeros(digits);
 }
 
 }  // namespace ormiva

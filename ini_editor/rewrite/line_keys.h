@@ -1,5 +1,5 @@
 #pragma once
-#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,15 +25,23 @@ std::string_view keyStemText(std::string_view key);
 /// Upper-case stem of a numbered key: "Group12" -> "GROUP", "Port 3" -> "PORT", "123" -> "".
 std::string keyStem(std::string_view key);
 
-/// The largest key number kept in a command entry.
-constexpr std::int16_t kMaxKeyNumber = INT16_MAX;
+/// The number that the trailing digits of `key` spell, as decimal digits without leading zeros
+/// ("Group007" -> "7"); empty for 0 and without trailing digits. A digit run of any length is
+/// kept whole, so a new key is numbered past every key of its family, however large.
+std::string_view keyNumber(std::string_view key);
 
-/// The largest key number read; a longer or larger digit run counts as this number.
-constexpr std::int64_t kKeyNumberLimit = 999'999'999'999;
+/// True when decimal number `a` is less than `b`; both are digits without leading zeros, empty
+/// for 0.
+bool numberLess(std::string_view a, std::string_view b);
 
-/// The number that the trailing digits of `key` spell ("Group007" -> 7); 0 without trailing
-/// digits; kKeyNumberLimit when the digits spell a larger number. Wider than 16 bits, so that a
-/// new key is numbered past every key of its family, however large.
-std::int64_t keyNumber(std::string_view key);
+/// The decimal number after `number` (digits without leading zeros, empty for 0): "" -> "1",
+/// "199" -> "200".
+std::string nextNumber(std::string_view number);
+
+/// The number under which key `key` belongs to the family that "!" adds to as `familyKey` plus a
+/// number (letter case ignored): the trailing digits of `key` when its stem or the whole key is
+/// `familyKey`, the digits after `familyKey` when `key` is `familyKey` followed by digits only
+/// ("Port12" is number 2 of "Port1"); nothing when it is no key of that family.
+std::optional<std::string_view> familyNumber(std::string_view familyKey, std::string_view key);
 
 }  // namespace ormiva

@@ -1,7 +1,7 @@
 #include "rewrite/rewrite_pass.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +23,22 @@ bool matchesByStem(EditOperation operation) {
   return operation == EditOperation::AddNumberedKey ||
          operation == EditOperation::DeleteNumberedKeys ||
          operation == EditOperation::DeleteNumberedKeyIfValue;
+}
+
+/// Operations after which the line is no key line of the new file: dropped or commented out.
+bool dropsOrComments(EditOperation operation) {
+  switch (operation) {
+    case EditOperation::DeleteKey:
+    case EditOperation::DeleteKeyIfValue:
+    case EditOperation::DeleteKeyIfValueExact:
+    case EditOperation::DeleteNumberedKeys:
+    case EditOperation::DeleteNumberedKeyIfValue:
+    case EditOperation::CommentKey:
+    case EditOperation::CommentKeyIfValue:
+      return true;
+    default:
+      return false;
+  }
 }
 
 /// Operations that act on a whole section and are never matched to a key line.
@@ -177,6 +193,7 @@ class RewritePass {
                             equalsIgnoringCase(entry->value.view(), line.value));
         if (found) {
           uncommentedKeyLine(line_, written_);
+          raiseFamilies(splitKeyValue(written_).key);
           newFile_.writeLine(written_);
           return;
         }
@@ -214,6 +231,8 @@ class RewritePass {
     }
     const KeyValue line = splitKeyValue(line_);
     CommandEntry* entry = findKeyCommand(line);
+    if (!entry || !dropsOrComments(entry->operation))
+      raiseFamilies(line.key);
     if (!entry) {
       newFile_.writeLine(line_);
       return;
@@ -280,11 +299,8 @@ class RewritePass {
     entry.done = true;
   }
 
-  /// A line of a numbered key's family: satisfies the commands that want its value, and raises
-  /// the number that a new line of the family gets.
+  /// A line of a numbered key's family: satisfies the commands that want its value.
   void numberedKey(CommandEntry& entry, const KeyValue& line) {
-    const std::int64_t number = keyNumber(line.key);
-    NumberedKeyFamily& family = index_.family(entry);
     if (equalsIgnoringCase(entry.value.view(), line.value)) {
       entry.done = true;
     } else {
@@ -297,14 +313,17 @@ class RewritePass {
         }
       }
     }
-    // Every entry of a family that is not done shares one highest number, so the family keeps
-    // it once instead of each entry.
-    if (number > family.highestNumber)
-      family.highestNumber = number;
-    if (number > entry.highestNumber)
-      entry.highestNumber =
-          static_cast<std::int16_t>(std::min<std::int64_t>(number, kMaxKeyNumber));
     newFile_.writeLine(line_);
+  }
+
+  /// A key line `key` that the new file keeps raises the number of every numbered-key family of
+  /// the section it belongs to, whichever command took the line, so a new line never repeats it.
+  void raiseFamilies(std::string_view key) {
+    for (NumberedKeyFamily* family : sectionCommands_->families) {
+      const std::optional<std::string_view> number = familyNumber(family->key, key);
+      if (number && numberLess(family->highestNumber, *number))
+        family->highestNumber = *number;
+    }
   }
 
   void setEnvironment(const CommandEntry& entry, std::string_view value) {
@@ -325,11 +344,8 @@ class RewritePass {
       newFile_.write(entry.key.view());
       if (entry.operation == EditOperation::AddNumberedKey) {
         NumberedKeyFamily& family = index_.family(entry);
-        const std::int64_t number = family.highestNumber + 1;
-        entry.highestNumber =
-            static_cast<std::int16_t>(std::min<std::int64_t>(family.highestNumber, kMaxKeyNumber));
-        newFile_.write(std::to_string(number));
-        family.highestNumber = number;
+        family.highestNumber = nextNumber(family.highestNumber);
+        newFile_.write(family.highestNumber);
       }
       newFile_.write("=");
       newFile_.writeLine(entry.value.view());

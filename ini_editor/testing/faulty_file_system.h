@@ -24,7 +24,12 @@ struct FileOperation {
     Write,
     Close,
     Exists,
-    ListFolder
+    ListFolder,
+    CreateNew,
+    Sync,
+    CopyAttributes,  ///< looks at the old file (stat) and sets the new one's attributes
+    SyncFolder,
+    FinalTarget,  ///< looks at a name (lstat, readlink); a failure leaves the name as it is
   };
   Kind kind;
   std::string name;  ///< the file's name (for a rename, the old name)
@@ -76,6 +81,26 @@ class FaultyFileSystem : public FileSystem {
       return std::nullopt;
     return inner_.listFolder(folder);
   }
+  std::unique_ptr<WritableFile> createNew(const std::string& name) override {
+    if (fails(FileOperation::CreateNew, name))
+      return nullptr;
+    auto file = inner_.createNew(name);
+    if (!file)
+      return nullptr;
+    return std::make_unique<Writer>(*this, std::move(file), name);
+  }
+  bool renameReplacing(const std::string& from, const std::string& to) override {
+    return !fails(FileOperation::Rename, from) && inner_.renameReplacing(from, to);
+  }
+  bool copyAttributes(const std::string& from, const std::string& to) override {
+    return !fails(FileOperation::CopyAttributes, from) && inner_.copyAttributes(from, to);
+  }
+  bool syncFolder(const std::string& name) override {
+    return !fails(FileOperation::SyncFolder, name) && inner_.syncFolder(name);
+  }
+  std::string finalTarget(const std::string& name) override {
+    return fails(FileOperation::FinalTarget, name) ? name : inner_.finalTarget(name);
+  }
 
  private:
   bool fails(FileOperation::Kind kind, const std::string& name) {
@@ -120,6 +145,7 @@ class FaultyFileSystem : public FileSystem {
       owner_.diskSpace -= size;
       return inner_->write(data, size);
     }
+    bool sync() override { return !owner_.fails(FileOperation::Sync, name_) && inner_->sync(); }
     bool close() override { return !owner_.fails(FileOperation::Close, name_) && inner_->close(); }
 
    private:

@@ -2,6 +2,7 @@
 // The host's files and processes for tests: the one temporary directory and the one process
 // runner (of the end-to-end tests).
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,11 +64,12 @@ inline void writeFile(const std::filesystem::path& path, const std::string& cont
 
 /// Runs `program` with `args` in `directory`, with only `environment` (NAME=value entries) plus
 /// the sanitizer settings of this process, and `input` as its standard input. Standard output
-/// goes to `outputFile` instead of being captured when one is named.
+/// goes to `outputFile` instead of being captured when one is named. With `user` set (this
+/// process being root), the program runs as that user and group instead.
 inline ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
                                 const std::vector<std::string>& environment,
                                 const std::string& input, const std::filesystem::path& directory,
-                                const std::string& outputFile = {}) {
+                                const std::string& outputFile = {}, int user = -1) {
   const TemporaryDirectory streamFolder;
   const std::filesystem::path& streams = streamFolder.path();
   writeFile(streams / "in", input);
@@ -98,7 +100,10 @@ inline ProcessResult runProcess(const std::string& program, const std::vector<st
         ::open(outPath.c_str(), O_WRONLY | O_CREAT | (outputFile.empty() ? O_TRUNC : 0), 0644);
     int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
-        ::dup2(err, 2) < 0 || ::chdir(dir.c_str()) != 0) {
+        ::dup2(err, 2) < 0 ||
+        (user >= 0 && (::setgroups(0, nullptr) != 0 || ::setgid(static_cast<gid_t>(user)) != 0 ||
+                       ::setuid(static_cast<uid_t>(user)) != 0)) ||
+        ::chdir(dir.c_str()) != 0) {
       ::_exit(126);
     }
     ::execve(program.c_str(), argv.data(), envp.data());

@@ -60,6 +60,13 @@ class MemoryFileSystem : public FileSystem {
     files[name].clear();
     return std::make_unique<Writer>(files[name]);
   }
+  std::unique_ptr<WritableFile> createNew(const std::string& name) override {
+    if (files.count(name)) {
+      errno = EEXIST;
+      return nullptr;
+    }
+    return create(name);
+  }
   bool canOpenReadWrite(const std::string& name) override {
     return files.count(name) && !readOnly.count(name);
   }
@@ -105,6 +112,21 @@ class MemoryFileSystem : public FileSystem {
       return std::nullopt;
     return std::vector<std::string>(names.begin(), names.end());
   }
+  bool renameReplacing(const std::string& from, const std::string& to) override {
+    if (!files.count(from)) {
+      errno = ENOENT;
+      return false;
+    }
+    files[to] = files[from];
+    files.erase(from);
+    return true;
+  }
+  bool copyAttributes(const std::string& from, const std::string&) override {
+    errno = ENOENT;
+    return files.count(from) > 0;
+  }
+  bool syncFolder(const std::string&) override { return true; }
+  std::string finalTarget(const std::string& name) override { return name; }
 
   std::map<std::string, std::string> files;
   std::map<std::string, bool> readOnly;
@@ -138,6 +160,7 @@ class MemoryFileSystem : public FileSystem {
       target_.append(data, size);
       return true;
     }
+    bool sync() override { return true; }
     bool close() override { return true; }
 
    private:

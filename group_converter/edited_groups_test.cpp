@@ -1,0 +1,281 @@
+// Real groups edited through their GRI text with the real executable: icons kept when creating
+// over the old group, binary input refused, UTF-8 GRI files, --strict and the long options.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "group_format.h"
+#include "test_process.h"
+
+namespace tavlin::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSamples = TAVLIN_SAMPLES;
+
+std::span<const std::uint8_t> bytesOf(const std::string& file) {
+  return {reinterpret_cast<const std::uint8_t*>(file.data()), file.size()};
+}
+
+/// An item as Program Manager shows it: every record field but the offsets, which depend on the
+/// layout, then the texts and the icon images they point at.
+struct ItemView {
+  std::array<std::uint16_t, 6> fields{};  ///< icon x, y, number, image sizes
+  std::string title;
+  std::string command;
+  std::string iconFile;
+  std::string images;  ///< icon header, AND mask and XOR image, one after the other
+
+  bool operator==(const ItemView&) const = default;
+};
+
+std::vector<ItemView> itemsOf(const std::string& file) {
+  const std::span<const std::uint8_t> image = bytesOf(file);
+  const GroupHeader header = decodeGroupHeader(image);
+  std::vector<ItemView> items;
+  for (std::size_t slot = 0; slot < header.itemCount; ++slot) {
+    const std::uint16_t offset = wordAt(image, kGroupHeaderSize + 2 * slot);
+    if (offset == 0) {
+      continue;
+    }
+    const ItemRecord r = decodeItemRecord(image, offset);
+    const IconImageInfo& icon = r.iconImage;
+    ItemView& item = items.emplace_back();
+    item.fields = {r.iconX, r.iconY, r.iconIndex, icon.headerSize, icon.andSize, icon.xorSize};
+    item.title = storedText(image, r.titleOffset);
+    item.command = storedText(image, r.commandOffset);
+    item.iconFile = storedText(image, r.iconFileOffset);
+    item.images = file.substr(icon.headerOffset, icon.headerSize) +
+                  file.substr(icon.andOffset, icon.andSize) +
+                  file.substr(icon.xorOffset, icon.xorSize);
+  }
+  return items;
+}
+
+/// `text` with its first `from` replaced by `to`.
+std::string replacedOnce(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+TEST(EditedGroups, EverySampleKeepsEveryIconWhenCreatedOverItself) {
+  std::vector<fs::path> samples;
+  for (const auto& entry : fs::recursive_directory_iterator(kSamples)) {
+    if (entry.path().extension() == ".GRP") {
+      samples.push_back(entry.path());
+    }
+  }
+  ASSERT_GE(samples.size(), 10u);
+  for (const fs::path& sample : samples) {
+    const std::string what = sample.string();
+    ScratchDir dir;
+    fs::copy_file(sample, dir / "A.GRP");
+    ASSERT_EQ(runTavlin(dir.path(), {"/d", "A.GRP", "A.GRI"}).exitCode, 0) << what;
+    // One title renamed: the first item section.
+    const std::string gri = readBytes(dir / "A.GRI");
+    const std::size_t section = gri.find("\r\n\r\n[");
+    std::vector<ItemView> expected = itemsOf(readBytes(sample));
+    if (section != std::string::npos) {
+      const std::size_t end = gri.find("]\r\n", section);
+      writeBytes(dir / "A.GRI", gri.substr(0, section + 5) + "Renamed" + gri.substr(end));
+      expected.at(0).title = "Renamed";
+    }
+    const RunResult created = runTavlin(dir.path(), {"/c", "A.GRP", "A.GRI"});
+    EXPECT_EQ(created.output, kBanner + "10") << what;
+    EXPECT_EQ(created.exitCode, 0) << what;
+    EXPECT_EQ(readBytes(dir / "A.GRb"), readBytes(sample)) << what;  // still backed up
+
+    const std::string grp = readBytes(dir / "A.GRP");
+    const std::vector<ItemView> items = itemsOf(grp);
+    EXPECT_EQ(items, expected) << what;
+    for (const ItemView& item : items) {
+      EXPECT_NE(item.images, "") << what << " " << item.title;
+    }
+    // The display the images were made for goes with them; a group without items has none.
+    using Display = std::array<std::uint8_t, 8>;
+    const Display display = decodeGroupHeader(bytesOf(readBytes(sample))).displayInfo;
+    EXPECT_EQ(decodeGroupHeader(bytesOf(grp)).displayInfo, items.empty() ? Display{} : display)
+        << what;
+    EXPECT_EQ(groupChecksum(bytesOf(grp)), wordAt(bytesOf(grp), 4)) << what;
+  }
+}
+
+TEST(EditedGroups, ADosNameInAnotherLetterCaseKeepsTheIconsOfTheGroupFound) {
+  const fs::path main = kSamples / "win31igdrv" / "MAIN.GRP";
+  ScratchDir dir;
+  fs::create_directories(dir / "c" / "windows");
+  fs::copy_file(main, dir / "c" / "windows" / "main.grp");
+  const RunSetup drives{.environment = {"DOS_DRIVES=C=c"}};
+  ASSERT_EQ(
+      runTavlin(dir.path(), {"/d", "C:\\WINDOWS\\MAIN.GRP", "C:\\WINDOWS\\MAIN.GRI"}, 0, drives)
+          .exitCode,
+      0);
+  const RunResult created =
+      runTavlin(dir.path(), {"/c", "C:\\WINDOWS\\MAIN.GRP", "C:\\WINDOWS\\MAIN.GRI"}, 0, drives);
+  EXPECT_EQ(created.output, kBanner + "10");
+  EXPECT_EQ(created.exitCode, 0);
+  // The old group read for its icons is the one found ignoring letter case.
+  EXPECT_EQ(readBytes(dir / "c" / "windows" / "main.grb"), readBytes(main));
+  const std::vector<ItemView> items = itemsOf(readBytes(dir / "c" / "windows" / "main.grp"));
+  EXPECT_EQ(items, itemsOf(readBytes(main)));
+  ASSERT_FALSE(items.empty());
+  for (const ItemView& item : items) {
+    EXPECT_NE(item.images, "") << item.title;
+  }
+}
+
+TEST(EditedGroups, ItemWhoseIconFileOrNumberChangedLosesOnlyItsIcon) {
+  const fs::path main = kSamples / "win31igdrv" / "MAIN.GRP";
+  for (const char* change : {"IconFile=C:\\WINDOWS\\NEW.EXE", "IconNr=1"}) {
+    ScratchDir dir;
+    fs::copy_file(main, dir / "MAIN.GRP");
+    ASSERT_EQ(runTavlin(dir.path(), {"/d", "MAIN.GRP", "MAIN.GRI"}).exitCode, 0);
+    const std::string gri = readBytes(dir / "MAIN.GRI");
+    // The item "Control Panel" gets the changed line.
+    const std::size_t item = gri.find("[Control Panel]");
+    ASSERT_NE(item, std::string::npos);
+    const std::string key = std::string(change).substr(0, std::string(change).find('=') + 1);
+    const std::size_t line = gri.find(key, item);
+    writeBytes(dir / "MAIN.GRI", gri.substr(0, line) + change + gri.substr(gri.find("\r\n", line)));
+    const RunResult created = runTavlin(dir.path(), {"/c", "MAIN.GRP", "MAIN.GRI"});
+    EXPECT_EQ(created.output, kBanner + "10") << change;
+
+    const std::vector<ItemView> before = itemsOf(readBytes(main));
+    const std::vector<ItemView> after = itemsOf(readBytes(dir / "MAIN.GRP"));
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      const bool changed = after[i].title == "Control Panel";
+      EXPECT_EQ(after[i].images.empty(), changed) << change << " " << after[i].title;
+      EXPECT_EQ(after[i].fields[5], changed ? 0 : before[i].fields[5]) << change;
+    }
+  }
+}
+
+TEST(EditedGroups, InputThatCannotBeTakenIsRefusedBeforeAnythingIsTouched) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string output;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"swapped names",
+       {"/c", "MAIN.GRI", "MAIN.GRP"},
+       "Can't read GRI-File <MAIN.GRP>: not a GRI text file\n",
+       4},
+      {"a zero byte in a text file",
+       {"/c", "MAIN.GRP", "ZERO.GRI"},
+       "Can't read GRI-File <ZERO.GRI>: not a GRI text file\n",
+       4},
+      {"a character outside 1252",
+       {"/c", "--utf8", "MAIN.GRP", "POLISH.GRI"},
+       "GRI-File <POLISH.GRI> line 3: Character U+0141 not in code page 1252 in [Edytor]\n",
+       7},
+      {"a mistake under --strict",
+       {"/c", "MAIN.GRP", "MAIN.GRI", "--strict"},
+       "GRI-File <MAIN.GRI> line 20: Invalid key found in Icon <Comand> in [Windows Setup]\n",
+       7},
+      {"a group byte that 1252 does not define",
+       {"/d", "--utf8", "ODD.GRP", "MAIN.GRI"},
+       "GRI-File <MAIN.GRI> line 17: Text not in code page 1252\n",
+       7},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    const std::string main = readBytes(kSamples / "win31igdrv" / "MAIN.GRP");
+    writeBytes(dir / "MAIN.GRP", main);
+    ASSERT_EQ(runTavlin(dir.path(), {"/d", "MAIN.GRP", "MAIN.GRI"}).exitCode, 0);
+    const std::string gri = replacedOnce(readBytes(dir / "MAIN.GRI"), "Command=", "Comand=");
+    writeBytes(dir / "MAIN.GRI", gri);
+    writeBytes(dir / "ZERO.GRI", std::string("[Group Info]\r\nPRGName=Main\0\r\n", 28));
+    writeBytes(dir / "POLISH.GRI",
+               "[Group Info]\r\n[Edytor]\r\nCommand=\xC5\x81\xC3\xB3"
+               "d\xC5\xBA.exe\r\n");
+    writeBytes(dir / "ODD.GRP", replacedOnce(main, "Main", "M\x81in"));
+    const auto before = fs::directory_iterator(dir.path());
+    const std::size_t files = static_cast<std::size_t>(std::distance(before, {}));
+
+    const RunResult run = runTavlin(dir.path(), c.args);
+    EXPECT_EQ(run.output, kBanner + c.output) << c.what;
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.what;
+    EXPECT_EQ(readBytes(dir / "MAIN.GRP"), main) << c.what;
+    EXPECT_EQ(readBytes(dir / "MAIN.GRI"), gri) << c.what;
+    EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(dir.path()), {})),
+              files)
+        << c.what;  // no backup made
+  }
+}
+
+TEST(EditedGroups, Utf8GriFilesRoundTripThroughTheCodePage) {
+  ScratchDir dir;
+  const std::string gri =
+      "\xEF\xBB\xBF[Group Info]\r\nPRGName=Gr\xC3\xB6\xC3\x9F"
+      "e\r\n\r\n[Caf\xC3\xA9]\r\nCommand=CAF\xC3\x89.EXE\r\nShortCut=Ctrl+Alt+D\r\n";
+  writeBytes(dir / "in.gri", gri);
+  const RunResult created = runTavlin(dir.path(), {"--utf8", "/c", "g.grp", "in.gri"});
+  EXPECT_EQ(created.output, kBanner + "10");
+  const std::string grp = readBytes(dir / "g.grp");
+  EXPECT_NE(grp.find("Gr\xF6\xDF"
+                     "e"),
+            std::string::npos);
+  EXPECT_NE(grp.find(std::string("Caf\xE9\0CAF\xC9.EXE", 13)), std::string::npos);
+
+  ASSERT_EQ(runTavlin(dir.path(), {"/d", "g.grp", "out.gri", "--utf8"}).exitCode, 0);
+  const std::string decompiled = readBytes(dir / "out.gri");
+  EXPECT_EQ(decompiled.substr(0, 3), ";\r\n");  // no byte-order mark
+  EXPECT_NE(decompiled.find("PRGName=Gr\xC3\xB6\xC3\x9F"
+                            "e\r\n\r\n[Caf\xC3\xA9]\r\nCommand=CAF\xC3\x89.EXE\r\n"),
+            std::string::npos);
+  EXPECT_NE(decompiled.find("ShortCut=1604\r\n"), std::string::npos);  // numbers stay numbers
+
+  // Without --utf8 the GRI holds the group's own bytes, and another code page reads them so.
+  ASSERT_EQ(runTavlin(dir.path(), {"/d", "g.grp", "raw.gri"}).exitCode, 0);
+  EXPECT_NE(readBytes(dir / "raw.gri").find("[Caf\xE9]"), std::string::npos);
+  ASSERT_EQ(runTavlin(dir.path(), {"/d", "--codepage=1251", "g.grp", "cyr.gri"}).exitCode, 0);
+  EXPECT_NE(readBytes(dir / "cyr.gri").find("[Caf\xD0\xB9]"), std::string::npos);
+}
+
+TEST(EditedGroups, LongOptionsStandAnywhereAndSwitchesTakeADash) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string output;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {{"--version"}, kBanner, 0},
+      {{"/d", "a", "b", "--version", "c", "d", "e"}, kBanner, 0},
+      {{"/x", "--help"}, kBanner + kUsage, 0},
+      {{"-d", "--utf8", "-s", "g.grp", "g.gri", "q"}, "", 0},  // q still keeps the banner quiet
+      {{"--strict", "-C", "g.grp", "g.gri"}, kBanner + "10", 0},
+      {{"/d", "--", "g.grp", "--odd.gri"}, kBanner, 0},
+      {{"/d", "g.grp", "g.gri", "--utf"}, kBanner + "Unknown option <--utf>\n" + kUsage, 3},
+      {{"/d", "--codepage=99999", "g.grp", "g.gri"},
+       kBanner + "Unknown code page <99999>\n" + kUsage,
+       3},
+      {{"/d", "--codepage=1252x", "g.grp", "g.gri"},
+       kBanner + "Unknown code page <1252x>\n" + kUsage,
+       3},
+  };
+  for (const Case& c : cases) {
+    std::string what;
+    for (const std::string& arg : c.args) {
+      what += arg + " ";
+    }
+    ScratchDir dir;
+    writeBytes(dir / "g.gri", "[Group Info]\r\nPRGName=G\r\n");
+    writeBytes(dir / "g.grp", readBytes(kSamples / "win31igdrv" / "TOOLS.GRP"));
+    const RunResult run = runTavlin(dir.path(), c.args);
+    EXPECT_EQ(run.output.substr(0, c.output.size()), c.output) << what;
+    if (c.args[0] != "/x") {
+      EXPECT_EQ(run.output, c.output) << what;
+    }
+    EXPECT_EQ(run.exitCode, c.exitCode) << what;
+  }
+}
+
+}  // namespace
+}  // namespace tavlin::test

@@ -1,0 +1,154 @@
+// Runs the ormiva executable on the real disk where the file replacement meets the host's file
+// system: symbolic links, permission bits and owners, a folder the user may not write.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "testing/host_files.h"
+
+namespace ormiva {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readFile;
+using testing::runProcess;
+using testing::writeFile;
+
+const char kOld[] = "[a]\r\nx=1\r\n";
+const char kNew[] = "[a]\r\nx=2\r\n";
+
+/// A scratch folder with A.CMD, which sets x to 2 in [a].
+struct Scratch {
+  Scratch() { writeFile(dir / "A.CMD", "+[a]x=2\r\n"); }
+  testing::ProcessResult run(std::vector<std::string> args, int user = -1) {
+    return runProcess(ORMIVA_BINARY, args, {}, "", dir.path(), {}, user);
+  }
+  testing::TemporaryDirectory dir;
+};
+
+TEST(FileReplacement, ALinkedIniFileIsEditedAtItsFinalTargetAndTheLinksStay) {
+  Scratch scratch;
+  fs::create_directory(scratch.dir / "real");
+  writeFile(scratch.dir / "real" / "SYSTEM.INI", kOld);
+  fs::create_symlink("real/SYSTEM.INI", scratch.dir / "WIN.INI");
+  fs::create_symlink("WIN.INI", scratch.dir / "CHAIN.INI");
+  for (const char* name : {"WIN.INI", "CHAIN.INI"}) {
+    const testing::ProcessResult run = scratch.run({"/s", name, "A.CMD"});
+    EXPECT_EQ(run.exitCode, 0) << name << run.out;
+    EXPECT_EQ(fs::read_symlink(scratch.dir / "WIN.INI"), "real/SYSTEM.INI");
+    EXPECT_EQ(fs::read_symlink(scratch.dir / "CHAIN.INI"), "WIN.INI");
+    EXPECT_EQ(readFile(scratch.dir / "real" / "SYSTEM.INI"), kNew) << name;
+    // The backup lies beside the target and is named after it.
+    EXPECT_TRUE(fs::is_regular_file(scratch.dir / "real" / "SYSTEM.bak")) << name;
+    EXPECT_FALSE(fs::exists(scratch.dir / "WIN.bak")) << name;
+    EXPECT_FALSE(fs::exists(scratch.dir / "CHAIN.bak")) << name;
+  }
+  EXPECT_EQ(readFile(scratch.dir / "real" / "SYSTEM.bak"), kNew);
+}
+
+TEST(FileReplacement, ADosNameInAnotherLetterCaseThatIsALinkIsFoundThenFollowed) {
+  Scratch scratch;
+  fs::create_directories(scratch.dir / "c" / "Windows");
+  fs::create_directory(scratch.dir / "real");
+  writeFile(scratch.dir / "real" / "System.ini", kOld);
+  writeFile(scratch.dir / "real" / "SYSTEM.BAK", "[older]\r\n");
+  fs::create_symlink("../../real/System.ini", scratch.dir / "c" / "Windows" / "win.ini");
+  const testing::ProcessResult run =
+      runProcess(ORMIVA_BINARY, {"/s", "/v", "C:\\WINDOWS\\WIN.INI", "A.CMD"}, {"DOS_DRIVES=C=c"},
+                 "", scratch.dir.path());
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  // The name is found on the host first, and shown once; the link found there is followed.
+  EXPECT_NE(run.out.find("Using <c/Windows/win.ini> for <C:\\WINDOWS\\WIN.INI>\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(fs::read_symlink(scratch.dir / "c" / "Windows" / "win.ini"), "../../real/System.ini");
+  EXPECT_EQ(readFile(scratch.dir / "real" / "System.ini"), kNew);
+  // The backup lies beside the target, named after it; the old one in another letter case went.
+  EXPECT_EQ(readFile(scratch.dir / "real" / "System.bak"), kOld);
+  EXPECT_FALSE(fs::exists(scratch.dir / "real" / "SYSTEM.BAK"));
+  EXPECT_FALSE(fs::exists(scratch.dir / "c" / "Windows" / "win.bak"));
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(scratch.dir / "real"))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"System.bak", "System.ini"}));
+}
+
+TEST(FileReplacement, ADanglingLinkIsAMissingFileCreatedAtItsTargetWithN) {
+  Scratch scratch;
+  fs::create_directory(scratch.dir / "real");
+  fs::create_symlink("real/NEW.INI", scratch.dir / "NEW.INI");
+  testing::ProcessResult run = scratch.run({"NEW.INI", "A.CMD"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find("**** ERROR **** Can't find <NEW.INI>\n"), std::string::npos) << run.out;
+
+  run = scratch.run({"/s", "/n", "NEW.INI", "A.CMD"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(fs::read_symlink(scratch.dir / "NEW.INI"), "real/NEW.INI");
+  EXPECT_EQ(readFile(scratch.dir / "real" / "NEW.INI"), kNew);
+}
+
+TEST(FileReplacement, TheNewFileKeepsPermissionBitsAndOwner) {
+  const bool root = ::geteuid() == 0;
+  for (fs::perms mode : {fs::perms(0640), fs::perms(0604), fs::perms(0775)}) {
+    Scratch scratch;
+    const fs::path ini = scratch.dir / "WIN.INI";
+    writeFile(ini, kOld);
+    fs::permissions(ini, mode);
+    // Only root may give a file away; then the new file goes to the same owner and group.
+    if (root) {
+      ASSERT_EQ(::chown(ini.c_str(), 1234, 5678), 0);
+    }
+    const testing::ProcessResult run = scratch.run({"/s", "WIN.INI", "A.CMD"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(readFile(ini), kNew);
+    struct stat info;
+    ASSERT_EQ(::stat(ini.c_str(), &info), 0);
+    EXPECT_EQ(fs::perms(info.st_mode & 0777), mode);
+    if (root) {
+      EXPECT_EQ(info.st_uid, 1234u);
+      EXPECT_EQ(info.st_gid, 5678u);
+    }
+  }
+}
+
+TEST(FileReplacement, AFolderTheUserMayNotWriteLeavesEverythingAsItWas) {
+  // As root the run is made as another user, who owns the files but may not write the folder.
+  const int user = ::geteuid() == 0 ? 65534 : -1;
+  for (bool oldBackup : {false, true}) {
+    Scratch scratch;
+    const fs::path folder = scratch.dir / "ro";
+    fs::create_directory(folder);
+    writeFile(folder / "WIN.INI", kOld);
+    if (oldBackup)
+      writeFile(folder / "WIN.bak", "[old]\r\n");
+    if (user >= 0) {
+      for (const fs::path& path : {scratch.dir.path(), folder, folder / "WIN.INI",
+                                   folder / "WIN.bak", scratch.dir / "A.CMD"}) {
+        if (fs::exists(path)) {
+          ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        }
+      }
+    }
+    fs::permissions(folder, fs::perms(0555));
+    const testing::ProcessResult run = scratch.run({"ro/WIN.INI", "A.CMD"}, user);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(
+        run.out.find(oldBackup ? "**** ERROR **** Can't delete old backupfile <ro/WIN.bak>\n"
+                               : "**** ERROR **** Can't rename <ro/WIN.INI> to <ro/WIN.bak>\n"),
+        std::string::npos)
+        << run.out;
+    EXPECT_EQ(readFile(folder / "WIN.INI"), kOld);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
+              oldBackup ? 2 : 1);
+    fs::permissions(folder, fs::perms(0755));
+  }
+}
+
+}  // namespace
+}  // namespace ormiva
