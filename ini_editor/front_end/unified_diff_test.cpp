@@ -21,6 +21,18 @@ std::string fileOf(const Lines& lines) {
   return text;
 }
 
+/// The lines of a DOS text file.
+Lines linesOf(const std::filesystem::path& path) {
+  Lines lines;
+  const std::string text = testing::readFile(path);
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find("\r\n", start);
+    lines.push_back(text.substr(start, end - start));
+    start = end == std::string::npos ? text.size() : end + 2;
+  }
+  return lines;
+}
+
 /// What the system's diff prints for the two line lists.
 std::string systemDiff(const Lines& oldLines, const Lines& newLines) {
   testing::TemporaryDirectory scratch;
@@ -50,7 +62,14 @@ TEST(UnifiedDiff, PrintsWhatTheSystemDiffPrints) {
   const Lines words{"", "[386Enh]", "device=*vpicd", "device=vtda.386", ";device=x", "[boot]"};
   std::mt19937 random(14);
   auto pick = [&](std::size_t size) { return static_cast<std::size_t>(random() % size); };
-  std::vector<std::pair<Lines, Lines>> cases{{{}, {""}}, {{"x"}, {}}, {{"a", "b"}, {"b", "a"}}};
+  const std::filesystem::path rollout =
+      std::filesystem::path(ORMIVA_TESTDATA) / "cases" / "real_system_ini_network_rollout";
+  std::vector<std::pair<Lines, Lines>> cases{
+      {{}, {""}},
+      {{"x"}, {}},
+      {{"a", "b"}, {"b", "a"}},
+      {linesOf(rollout / "input" / "SYSTEM.INI"), linesOf(rollout / "expected" / "SYSTEM.INI")}};
+  ASSERT_GT(cases.back().first.size(), 100u);
   for (int run = 0; run < 300; ++run) {
     const std::size_t alphabet = 2 + pick(words.size() - 1);
     Lines oldLines(pick(run < 200 ? 20 : 120));
