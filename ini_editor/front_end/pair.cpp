@@ -32,9 +32,9 @@ std::string inBrackets(std::string_view name) {
                          ", it would be its own backupfile");
 }
 
-// The old backup is deleted only after the rewrite's start, with the INI file at hand to take its
-// place: a missing INI file may exist only as that backup (left by an earlier failed run). True
-// when there is one.
+// Says that the old backup goes, when there is one (true). It goes only with the INI file at hand
+// to take its place: a missing INI file may exist only as that backup (left by an earlier failed
+// run).
 bool announceOldBackup(Runtime& runtime, const std::string& backup) {
   if (!fileExists(runtime.files, backup))
     return false;
