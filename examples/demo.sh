@@ -33,7 +33,16 @@ show TOOLS.GRI
 run "$bin/tavlin" /c TOOLS.GRP TOOLS.GRI
 echo " (\"10\": the new group went out in one write and was flushed)"
 ls -l TOOLS.GRP TOOLS.GRb || true
-echo "(TOOLS.GRb is the group as it was; TOOLS.GRP was created from TOOLS.GRI, without icon images)"
+echo "(TOOLS.GRb is the group as it was; TOOLS.GRP was created from TOOLS.GRI)"
+
+step "tavlin: rename an item of a group with icons, and build it back over the old group"
+cp "$here/MAIN.GRP" .  # the Main group of a Windows 3.1 installation (samples/win31igdrv)
+run "$bin/tavlin" /d MAIN.GRP MAIN.GRI
+sed 's/^IconTitle=Windows Setup/IconTitle=Setup/' MAIN.GRI >MAIN.NEW && mv MAIN.NEW MAIN.GRI
+run "$bin/tavlin" /c MAIN.GRP MAIN.GRI
+echo
+ls -l MAIN.GRP MAIN.GRb || true
+echo "(each item keeps the icon images of the old group's item with the same icon file and number)"
 
 step "ormiva: edit WIN.INI by STAFF.CMD"
 cp "$here/WIN.INI" "$here/STAFF.CMD" .
@@ -49,6 +58,12 @@ show PROGMAN.CMD
 MAILHOST=mail2 run "$bin/ormiva" /v /c LOGIN.ICM
 changes WIN.bak WIN.INI
 changes PROGMAN.bak PROGMAN.INI
+
+step "ormiva: preview a change without touching any file, then run it only where it changes"
+cp "$here/WIN.INI" WIN2.INI
+MAILHOST=mail3 run "$bin/ormiva" /s --dry-run --diff WIN2.INI STAFF.CMD
+ls WIN2.* || true
+MAILHOST=mail2 run "$bin/ormiva" /v --skip-unchanged WIN.INI STAFF.CMD  # as the batch left it
 
 step "ormiva: a refused INI file name leaves everything alone"
 run "$bin/ormiva" WIN.bak STAFF.CMD
