@@ -1,12 +1,9 @@
 #include <ctime>
-#include <iostream>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "posix_file_system.h"
-#include "program_exit.h"
-#include "tavlin_driver.h"
+#include "process_main.h"
 
 namespace {
 
@@ -21,19 +18,7 @@ std::tm localNow() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Only the C++ streams write to the console, so they need not keep step with C stdio.
-  std::ios::sync_with_stdio(false);
   const std::vector<std::string> args(argv + 1, argv + argc);
   tavlin::PosixFileSystem files;
-  int code = tavlin::kExitCompleted;
-  try {
-    tavlin::runTavlin(args, files, localNow, std::cout);
-  } catch (const tavlin::ProgramExit& exit) {
-    code = exit.code;
-  } catch (const std::bad_alloc&) {
-    std::cout << "Out of memory\n";
-    code = tavlin::kExitOutOfMemory;
-  }
-  std::cout.flush();
-  return code;
+  return tavlin::runAsProcess(args, files, localNow);
 }

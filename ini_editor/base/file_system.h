@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace ormiva {
 
@@ -39,6 +40,8 @@ class FileSystem {
   virtual bool remove(const std::string& name) = 0;
   /// Renames `from` to `to`, never replacing an existing `to`; false with errno set on failure.
   virtual bool renameNoReplace(const std::string& from, const std::string& to) = 0;
+  /// The directory part that names the current folder, as the host writes it.
+  virtual std::string_view currentFolder() const { return "./"; }
 };
 
 }  // namespace ormiva

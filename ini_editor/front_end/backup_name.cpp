@@ -6,14 +6,14 @@
 
 namespace ormiva {
 
-std::string backupName(const ShortText& name) {
+std::string backupName(const ShortText& name, std::string_view currentFolder) {
   const std::string_view text = name.view();
   const std::size_t split = text.find_last_of("\\/:");
   const std::size_t baseStart = split == std::string_view::npos ? 0 : split + 1;
   const std::string_view directory = text.substr(0, baseStart);
   std::string_view base = text.substr(baseStart);
   base = base.substr(0, base.find('.'));
-  std::string result(directory.empty() ? std::string_view("./") : directory);
+  std::string result(directory.empty() ? currentFolder : directory);
   result += base;
   result += ".bak";
   return result;

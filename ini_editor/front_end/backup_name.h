@@ -1,14 +1,16 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "base/short_text.h"
 
 namespace ormiva {
 
-/// The backup of INI file `name`: its directory part (up to the last "\", "/" or ":"; "./" when
-/// there is none), its base name up to the first ".", and ".bak". "C:\WIN\SYSTEM.INI" gives
-/// "C:\WIN\SYSTEM.bak", "WIN.INI" gives "./WIN.bak". Never cut, so it always ends in ".bak".
-std::string backupName(const ShortText& name);
+/// The backup of INI file `name`: its directory part (up to the last "\", "/" or ":";
+/// `currentFolder` when there is none), its base name up to the first ".", and ".bak".
+/// "C:\WIN\SYSTEM.INI" gives "C:\WIN\SYSTEM.bak", "WIN.INI" gives "./WIN.bak". Never cut, so it
+/// always ends in ".bak".
+std::string backupName(const ShortText& name, std::string_view currentFolder = "./");
 
 /// True when `name` ends in ".bak" in any letter case: such an INI file would be its own backup.
 bool isBackupFileName(const ShortText& name);

@@ -104,7 +104,7 @@ void processPair(Runtime& runtime, const ShortText& iniName, const ShortText& cm
       runtime.console.printLine("No commands/replaces found");
     return;
   }
-  const std::string backup = backupName(iniName);
+  const std::string backup = backupName(iniName, runtime.files.currentFolder());
   if (fileExists(runtime.files, iniName.str())) {
     rewriteExisting(runtime, iniName, backup, commands, replaces);
   } else if (runtime.options.createMissing) {

@@ -10,7 +10,7 @@ std::unique_ptr<InterpreterEnvironment> makeHostInterpreterEnvironment(Environme
   if (path.empty())
     return std::make_unique<NoInterpreterEnvironment>();
   return std::make_unique<HostShellEnvironment>(
-      std::make_unique<PosixShellEnvFiles>(), path,
+      makeHostShellEnvFiles(), path,
       shellEnvironmentSize(environment.lookup("ORMIVA_SHELL_ENV_SIZE")));
 }
 

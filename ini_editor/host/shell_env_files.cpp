@@ -51,6 +51,10 @@ std::optional<std::string> PosixShellEnvFiles::read(const std::string& path) {
   return contents;
 }
 
+std::unique_ptr<ShellEnvFiles> makeHostShellEnvFiles() {
+  return std::make_unique<PosixShellEnvFiles>();
+}
+
 bool PosixShellEnvFiles::replace(const std::string& path, std::string_view contents) {
   // The new file sits beside the old one, so the rename stays within one file system.
   std::string temporary;

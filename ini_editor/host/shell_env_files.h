@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,10 +18,21 @@ class ShellEnvFiles {
   virtual bool replace(const std::string& path, std::string_view contents) = 0;
 };
 
+/// The host's files: PosixShellEnvFiles or Win32ShellEnvFiles, whichever this build is for.
+std::unique_ptr<ShellEnvFiles> makeHostShellEnvFiles();
+
 /// The host's files, through POSIX calls.
 class PosixShellEnvFiles : public ShellEnvFiles {
  public:
   std::optional<std::string> read(const std::string& path) override;
+  bool replace(const std::string& path, std::string_view contents) override;
+};
+
+/// The host's files, through Win32 calls (Windows builds only).
+class Win32ShellEnvFiles : public ShellEnvFiles {
+ public:
+  std::optional<std::string> read(const std::string& path) override;
+  /// Keeps the old file's attributes; the rename replaces it and is written through to the disk.
   bool replace(const std::string& path, std::string_view contents) override;
 };
 
