@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace ormiva {
 
@@ -60,6 +61,8 @@ class FileSystem {
   /// to its final target, which need not exist. `name` itself when it is no link, or when it
   /// can't be followed (the next operation on it then reports why).
   virtual std::string finalTarget(const std::string& name) = 0;
+  /// The directory part that names the current folder, as the host writes it.
+  virtual std::string_view currentFolder() const { return "./"; }
 };
 
 }  // namespace ormiva

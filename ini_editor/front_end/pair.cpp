@@ -121,7 +121,7 @@ void processPair(Runtime& runtime, const ShortText& iniName, const ShortText& cm
   const std::string target = runtime.files.finalTarget(iniName.str());
   if (isBackupFileName(target))
     ownBackupFile(runtime, iniName);
-  const std::string backup = backupName(target);
+  const std::string backup = backupName(target, runtime.files.currentFolder());
   if (fileExists(runtime.files, target)) {
     rewriteExisting(runtime, iniName, target, backup, commands, replaces);
   } else if (runtime.options.createMissing) {
