@@ -130,6 +130,21 @@ RunResult runTavlin(const std::filesystem::path& dir, const std::vector<std::str
 /// /dev/full) are skipped.
 bool windowsHost();
 
+/// The owner and group of a file (POSIX hosts).
+struct FileOwner {
+  unsigned user = 0;
+  unsigned group = 0;
+};
+
+/// True when the tests run as root (never on Windows).
+bool runningAsRoot();
+
+/// The owner and group of file `path` (zero on Windows, which has no such owners).
+FileOwner ownerOf(const std::filesystem::path& path);
+
+/// Gives file `path` to `owner`; false when that fails (always on Windows).
+bool giveTo(const std::filesystem::path& path, FileOwner owner);
+
 /// The banner line every run with a regular command line begins with.
 inline const std::string kBanner = "Tavlin  V1.02 1994.11.22\n";
 /// The usage line.

@@ -1,9 +1,12 @@
 // The Windows host's own facts, on the real tavlin: names beyond the ANSI code page and MAX_PATH,
-// CR LF console lines, and a folder named with its backslash.
+// CR LF console lines, a folder named with its backslash, kept attributes, read-only files and
+// devices.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "test_process.h"
 
@@ -56,6 +59,51 @@ TEST(WindowsHost, ConsoleLinesEndInCrLfAndAFolderWithItsBackslashStays) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_TRUE(fs::is_directory(dir / "folder"));
   EXPECT_FALSE(fs::exists(dir / "folder.grb"));
+}
+
+/// The attributes of file `path`.
+DWORD attributesOf(const fs::path& path) {
+  return ::GetFileAttributesW(path.c_str());
+}
+
+TEST(WindowsHost, OutputsKeepTheirHiddenSystemAndArchiveAttributesButNotReadOnly) {
+  ScratchDir dir;
+  fs::copy_file(kTools, dir / "a.grp");
+  writeBytes(dir / "a.gri", "old text\r\n");
+  constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+  ASSERT_TRUE(::SetFileAttributesW((dir / "a.gri").c_str(), kKept));
+  ASSERT_EQ(runTavlin(dir.path(), {"/d", "a.grp", "a.gri"}).exitCode, 0);
+  EXPECT_EQ(attributesOf(dir / "a.gri") & kKept, kKept);
+
+  // A read-only group is backed up as it is; the new group is an ordinary file.
+  ASSERT_TRUE(::SetFileAttributesW((dir / "a.grp").c_str(), FILE_ATTRIBUTE_READONLY | kKept));
+  RunResult run = runTavlin(dir.path(), {"/c", "a.grp", "a.gri"});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(attributesOf(dir / "a.grb") & FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_READONLY);
+  EXPECT_EQ(attributesOf(dir / "a.grp") & (FILE_ATTRIBUTE_READONLY | kKept), kKept);
+  const std::string created = readBytes(dir / "a.grp");
+
+  // With the older backup there, a read-only group is not replaced.
+  ASSERT_TRUE(::SetFileAttributesW((dir / "a.grp").c_str(), FILE_ATTRIBUTE_READONLY));
+  run = runTavlin(dir.path(), {"/c", "a.grp", "a.gri"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.output.find("Can't write outfile <a.grp>: Permission denied\n"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(readBytes(dir / "a.grp"), created);
+  EXPECT_EQ(readBytes(dir / "a.grb"), readBytes(kTools));
+  EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"a.grb", "a.gri", "a.grp"}));
+  for (const char* name : {"a.grb", "a.gri", "a.grp"}) {
+    ::SetFileAttributesW((dir / name).c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+}
+
+TEST(WindowsHost, ADeviceIsWrittenInPlace) {
+  ScratchDir dir;
+  fs::copy_file(kTools, dir / "a.grp");
+  const RunResult run = runTavlin(dir.path(), {"/d", "a.grp", "NUL"});
+  EXPECT_EQ(run.output, kBanner);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(filesIn(dir), std::vector<std::string>{"a.grp"});
 }
 
 }  // namespace

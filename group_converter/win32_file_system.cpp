@@ -6,6 +6,9 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace tavlin {
@@ -14,10 +17,16 @@ namespace {
 
 /// The errno that the messages print for Win32 error `error` (its reason, through strerror).
 int errnoOf(DWORD error) {
-  static constexpr std::array<std::pair<DWORD, int>, 12> kErrors{{
+  static constexpr std::array<std::pair<DWORD, int>, 19> kErrors{{
       {ERROR_FILE_NOT_FOUND, ENOENT},
       {ERROR_PATH_NOT_FOUND, ENOENT},
       {ERROR_INVALID_NAME, ENOENT},
+      {ERROR_INVALID_DRIVE, ENOENT},
+      {ERROR_BAD_NETPATH, ENOENT},
+      {ERROR_BAD_PATHNAME, ENOENT},
+      {ERROR_DIRECTORY, ENOENT},
+      {ERROR_NOT_SAME_DEVICE, EXDEV},
+      {ERROR_WRITE_PROTECT, EROFS},
       {ERROR_ACCESS_DENIED, EACCES},
       {ERROR_SHARING_VIOLATION, EACCES},
       {ERROR_LOCK_VIOLATION, EACCES},
@@ -64,6 +73,12 @@ std::wstring widePath(const std::string& name) {
   return full.starts_with(LR"(\\)") ? LR"(\\?\UNC\)" + full.substr(2) : LR"(\\?\)" + full;
 }
 
+/// Sets errno to the errno of the calling thread's last Win32 error; false, for a failing return.
+bool failWithLastError() {
+  errno = errnoOf(::GetLastError());
+  return false;
+}
+
 /// A file handle, read and written in binary: no byte is translated or taken as the end.
 class Win32File : public File {
  public:
@@ -94,14 +109,59 @@ class Win32File : public File {
     return FileIo{count, 0};
   }
 
+  int sync() override { return ::FlushFileBuffers(handle_) ? 0 : errnoOf(::GetLastError()); }
+
   int close() override {
     const BOOL closed = ::CloseHandle(handle_);
     handle_ = INVALID_HANDLE_VALUE;
     return closed ? 0 : errnoOf(::GetLastError());
   }
 
- private:
+ protected:
   HANDLE handle_;  ///< INVALID_HANDLE_VALUE once closed
+};
+
+/// Standard output, whose lines end with the host's CR LF: each "\n" goes out as "\r\n", every
+/// other byte as it is (the texts are 8-bit, as on DOS). The handle is the process's own, so it is
+/// left open.
+class ConsoleFile : public Win32File {
+ public:
+  ConsoleFile() : Win32File(::GetStdHandle(STD_OUTPUT_HANDLE)) {}
+  ~ConsoleFile() override { handle_ = INVALID_HANDLE_VALUE; }
+  ConsoleFile(const ConsoleFile&) = delete;
+  ConsoleFile& operator=(const ConsoleFile&) = delete;
+
+  /// Writes all of `bytes` with their line ends as "\r\n", in as few calls as the pipe or console
+  /// takes (every call is a round trip to the system).
+  FileIo write(std::span<const char> bytes) override {
+    std::string translated;
+    translated.reserve(bytes.size() + bytes.size() / 16);
+    for (const char c : bytes) {
+      if (c == '\n') {
+        translated += '\r';
+      }
+      translated += c;
+    }
+    std::span<const char> rest(translated);
+    while (!rest.empty()) {
+      const FileIo written = Win32File::write(rest);
+      if (written.error != 0 || written.count == 0) {
+        return written;
+      }
+      rest = rest.subspan(written.count);
+    }
+    return FileIo{bytes.size(), 0};
+  }
+
+  int sync() override {
+    // A console or pipe has no disk to flush to.
+    return 0;
+  }
+
+  int close() override {
+    handle_ = INVALID_HANDLE_VALUE;
+    return 0;
+  }
 };
 
 /// A name ending in "\" or "/" names a folder only, whatever the file system makes of it.
@@ -109,11 +169,40 @@ bool endsInSeparator(const std::string& name) {
   return !name.empty() && (name.back() == '\\' || name.back() == '/');
 }
 
+/// The attributes of `name`, or INVALID_FILE_ATTRIBUTES (the reason in GetLastError).
+DWORD attributesOf(const std::string& name) {
+  return ::GetFileAttributesW(widePath(name).c_str());
+}
+
 std::unique_ptr<File> openFile(const std::string& name, DWORD access, DWORD share,
                                DWORD disposition) {
   HANDLE handle = ::CreateFileW(widePath(name).c_str(), access, share, nullptr, disposition,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-  return handle == INVALID_HANDLE_VALUE ? nullptr : std::make_unique<Win32File>(handle);
+  if (handle == INVALID_HANDLE_VALUE) {
+    failWithLastError();
+    return nullptr;
+  }
+  return std::make_unique<Win32File>(handle);
+}
+
+/// True when `name`, which exists and is no folder, is a file on a disk (not a device such as
+/// CON or NUL, or a pipe).
+bool onDisk(const std::string& name) {
+  HANDLE handle = ::CreateFileW(widePath(name).c_str(), 0,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    return true;  // the next operation on it says what is wrong
+  }
+  const DWORD type = ::GetFileType(handle);
+  ::CloseHandle(handle);
+  return type == FILE_TYPE_DISK;
+}
+
+/// True when `name` is a read-only file, which Windows does not let a rename replace.
+bool readOnly(const std::string& name) {
+  const DWORD attributes = attributesOf(name);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
 }  // namespace
@@ -121,6 +210,7 @@ std::unique_ptr<File> openFile(const std::string& name, DWORD access, DWORD shar
 std::unique_ptr<File> Win32FileSystem::openForReading(const std::string& name) {
   // A folder is no file to read, as DOS would not open it either.
   if (endsInSeparator(name) || isFolder(name)) {
+    errno = EISDIR;
     return nullptr;
   }
   return openFile(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
@@ -128,20 +218,111 @@ std::unique_ptr<File> Win32FileSystem::openForReading(const std::string& name) {
 
 std::unique_ptr<File> Win32FileSystem::createForWriting(const std::string& name) {
   if (endsInSeparator(name) || isFolder(name)) {
+    errno = EISDIR;
     return nullptr;
   }
   return openFile(name, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS);
 }
 
 bool Win32FileSystem::renameNoReplace(const std::string& from, const std::string& to) {
-  // Without MOVEFILE_COPY_ALLOWED a rename to another volume fails too, so it never copies.
-  return !endsInSeparator(from) &&
-         ::MoveFileExW(widePath(from).c_str(), widePath(to).c_str(), 0) != 0;
+  if (endsInSeparator(from)) {
+    errno = EISDIR;
+    return false;
+  }
+  // Without MOVEFILE_REPLACE_EXISTING an existing target is refused (ERROR_ALREADY_EXISTS or
+  // ERROR_FILE_EXISTS: EEXIST); without MOVEFILE_COPY_ALLOWED so is another volume, so the
+  // rename never copies.
+  return ::MoveFileExW(widePath(from).c_str(), widePath(to).c_str(), 0) != 0 || failWithLastError();
 }
 
 bool Win32FileSystem::isFolder(const std::string& name) {
-  const DWORD attributes = ::GetFileAttributesW(widePath(name).c_str());
+  const DWORD attributes = attributesOf(name);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+FileTarget Win32FileSystem::lookUp(const std::string& name) {
+  // The Win32 calls follow links themselves, and a rename renames the link (few Windows users
+  // have any): the name is the target.
+  FileTarget target{name};
+  if (endsInSeparator(name)) {
+    target.kind = FileKind::Folder;
+    return target;
+  }
+  const DWORD attributes = attributesOf(name);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const int error = errnoOf(::GetLastError());
+    // A name whose folder is missing is simply not there.
+    if (error != ENOENT) {
+      target.error = error;
+    }
+  } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    target.kind = FileKind::Folder;
+  } else {
+    target.kind = onDisk(name) ? FileKind::Regular : FileKind::Other;
+  }
+  return target;
+}
+
+NewFile Win32FileSystem::createTemporary(const std::string& beside) {
+  // `beside` + "." + six letters that no other file has: CREATE_NEW refuses a name that is taken.
+  static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::uint64_t seed = (static_cast<std::uint64_t>(::GetCurrentProcessId()) << 32) ^
+                       ::GetTickCount64() ^ reinterpret_cast<std::uintptr_t>(&beside);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = beside + ".";
+    for (int i = 0; i < 6; ++i) {
+      seed = seed * 6364136223846793005u + 1442695040888963407u;
+      name += kLetters[(seed >> 33) % kLetters.size()];
+    }
+    std::unique_ptr<File> file = openFile(name, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW);
+    if (file != nullptr) {
+      return {std::move(file), name};
+    }
+    if (errno != EEXIST) {
+      return {};
+    }
+  }
+  return {};
+}
+
+bool Win32FileSystem::copyAttributes(const std::string& from, const std::string& to) {
+  const DWORD attributes = attributesOf(from);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    return failWithLastError();
+  }
+  // Windows has no permission bits or owners of the POSIX kind: what a file keeps are its hidden,
+  // system and archive attributes. Read-only is not carried over: a new file is writable, as one
+  // that DOS creates is, and the read-only old file stays as it was under its backup name.
+  constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+  const DWORD kept = attributes & kKept;
+  return ::SetFileAttributesW(widePath(to).c_str(), kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL) !=
+             0 ||
+         failWithLastError();
+}
+
+bool Win32FileSystem::replace(const std::string& from, const std::string& to) {
+  // Windows refuses to replace a read-only file; Wine would not, so it is checked here.
+  if (readOnly(to)) {
+    errno = EACCES;
+    return false;
+  }
+  return ::MoveFileExW(widePath(from).c_str(), widePath(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0 ||
+         failWithLastError();
+}
+
+bool Win32FileSystem::remove(const std::string& name) {
+  return ::DeleteFileW(widePath(name).c_str()) != 0 || failWithLastError();
+}
+
+bool Win32FileSystem::syncFolder(const std::string& /*name*/) {
+  // Windows has no flush of a folder's entries short of flushing the whole volume, which needs
+  // administrator rights; NTFS journals its renames, so none is left half done.
+  return true;
+}
+
+std::unique_ptr<File> openStandardOutput() {
+  return std::make_unique<ConsoleFile>();
 }
 
 std::string utf8FromWide(std::wstring_view text) {

@@ -17,7 +17,24 @@ class Win32FileSystem : public FileSystem {
   bool renameNoReplace(const std::string& from, const std::string& to) override;
   /// GetFileAttributesW, which also takes a name ending in "\".
   bool isFolder(const std::string& name) override;
+  /// The name itself (the Win32 calls follow links); devices such as CON are FileKind::Other.
+  FileTarget lookUp(const std::string& name) override;
+  /// CREATE_NEW on `beside` with a six-letter suffix.
+  NewFile createTemporary(const std::string& beside) override;
+  /// The hidden, system and archive attributes (not read-only).
+  bool copyAttributes(const std::string& from, const std::string& to) override;
+  /// MoveFileExW with MOVEFILE_REPLACE_EXISTING and MOVEFILE_WRITE_THROUGH; a read-only `to` is
+  /// refused (EACCES).
+  bool replace(const std::string& from, const std::string& to) override;
+  /// DeleteFileW: a read-only file is not deleted.
+  bool remove(const std::string& name) override;
+  /// Nothing to do on Windows: true.
+  bool syncFolder(const std::string& name) override;
 };
+
+/// Standard output as a file, so that a failed console write can be seen; each "\n" is written
+/// as the host's CR LF.
+std::unique_ptr<File> openStandardOutput();
 
 /// `text` (UTF-16) as UTF-8.
 std::string utf8FromWide(std::wstring_view text);

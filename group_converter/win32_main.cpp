@@ -18,13 +18,11 @@ std::tm localNow() {
 }  // namespace
 
 // The command line arrives as UTF-16, so names outside the ANSI code page reach the program whole.
-// Standard output stays in the C runtime's text mode: each "\n" goes out as the host's CR LF, and
-// every other byte as it is.
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     args.push_back(tavlin::utf8FromWide(argv[i]));
   }
   tavlin::Win32FileSystem files;
-  return tavlin::runAsProcess(args, files, localNow);
+  return tavlin::runAsProcess(args, files, localNow, tavlin::openStandardOutput());
 }

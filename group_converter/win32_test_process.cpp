@@ -129,4 +129,16 @@ bool windowsHost() {
   return true;
 }
 
+bool runningAsRoot() {
+  return false;
+}
+
+FileOwner ownerOf(const std::filesystem::path& /*path*/) {
+  return {};
+}
+
+bool giveTo(const std::filesystem::path& /*path*/, FileOwner /*owner*/) {
+  return false;
+}
+
 }  // namespace tavlin::test

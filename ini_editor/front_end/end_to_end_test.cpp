@@ -193,7 +193,8 @@ TEST(CommandLine, LongHelpAndVersionPrintWithoutPausesAndEndWithZero) {
     ASSERT_TRUE(run.out.starts_with(screens)) << run.out;
     for (const char* option : {"--help", "--version", "--strict", "--get <ini-file> [section]key",
                                "--dry-run", "--diff", "--skip-unchanged"}) {
-      EXPECT_NE(run.out.find("\n" + std::string(option)), std::string::npos) << option;
+      // Appended, not "\n" + option: MinGW g++ 12 at -O3 warns, wrongly, on the sum.
+      EXPECT_NE(run.out.find(std::string("\n").append(option)), std::string::npos) << option;
     }
   }
   for (const std::vector<std::string>& args :
@@ -206,6 +207,8 @@ TEST(CommandLine, LongHelpAndVersionPrintWithoutPausesAndEndWithZero) {
 }
 
 TEST(Pause, AWhileReadLoopOverAPipeHandlesEveryHost) {
+  if (testing::windowsHost())
+    GTEST_SKIP() << "a /bin/sh loop (WindowsHost checks the pause on a pipe)";
   // The first host fails; its pause must leave the rest of the list to the loop.
   testing::TemporaryDirectory scratch;
   testing::writeFile(scratch.path() / "hosts.txt", "h1\nh2\nh3\n");

@@ -55,8 +55,16 @@ class Win32FileSystem : public FileSystem {
   bool canOpenReadWrite(const std::string& name) override;
   bool remove(const std::string& name) override;
   bool renameNoReplace(const std::string& from, const std::string& to) override;
+  std::unique_ptr<WritableFile> createNew(const std::string& name) override;
+  bool renameReplacing(const std::string& from, const std::string& to) override;
+  bool copyAttributes(const std::string& from, const std::string& to) override;
+  bool syncFolder(const std::string& name) override;
+  std::string finalTarget(const std::string& name) override;
   std::string_view currentFolder() const override;
 };
+
+/// The files of this host: a PosixFileSystem or a Win32FileSystem, as the program was built.
+std::unique_ptr<FileSystem> makeHostFileSystem();
 
 /// The membership answer of this host: the stand-in named by ORMIVA_NETWARE, its description
 /// read through `files` when the run starts, or no requester.

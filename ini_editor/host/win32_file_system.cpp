@@ -44,6 +44,7 @@ class Win32File : public ReadableFile, public WritableFile {
     }
     return true;
   }
+  bool sync() override { return ::FlushFileBuffers(handle_) || failWithLastError(); }
   bool close() override {
     HANDLE handle = handle_;
     handle_ = INVALID_HANDLE_VALUE;
@@ -58,6 +59,15 @@ class Win32File : public ReadableFile, public WritableFile {
 HANDLE openHandle(const std::string& name, DWORD access, DWORD share, DWORD disposition) {
   return ::CreateFileW(win32Path(name).c_str(), access, share, nullptr, disposition,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+/// A writable file for `handle`, or null (errno set) when the open failed.
+std::unique_ptr<WritableFile> writableFile(HANDLE handle) {
+  if (handle == INVALID_HANDLE_VALUE) {
+    failWithLastError();
+    return nullptr;
+  }
+  return std::make_unique<Win32File>(handle);
 }
 
 /// The attributes of `name`, or INVALID_FILE_ATTRIBUTES.
@@ -75,6 +85,10 @@ bool folderName(const std::string& name) {
 }
 
 }  // namespace
+
+std::unique_ptr<FileSystem> makeHostFileSystem() {
+  return std::make_unique<Win32FileSystem>();
+}
 
 std::unique_ptr<ReadableFile> Win32FileSystem::openRead(const std::string& name) {
   if (folderName(name)) {
@@ -94,12 +108,16 @@ std::unique_ptr<WritableFile> Win32FileSystem::create(const std::string& name) {
     errno = attributesOf(name) == INVALID_FILE_ATTRIBUTES ? ENOENT : EISDIR;
     return nullptr;
   }
-  HANDLE handle = openHandle(name, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS);
-  if (handle == INVALID_HANDLE_VALUE) {
-    failWithLastError();
+  return writableFile(openHandle(name, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS));
+}
+
+std::unique_ptr<WritableFile> Win32FileSystem::createNew(const std::string& name) {
+  if (folderName(name)) {
+    errno = attributesOf(name) == INVALID_FILE_ATTRIBUTES ? ENOENT : EEXIST;
     return nullptr;
   }
-  return std::make_unique<Win32File>(handle);
+  // CREATE_NEW fails with ERROR_FILE_EXISTS when the name is taken (EEXIST).
+  return writableFile(openHandle(name, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW));
 }
 
 bool Win32FileSystem::canOpenReadWrite(const std::string& name) {
@@ -122,6 +140,44 @@ bool Win32FileSystem::renameNoReplace(const std::string& from, const std::string
   // Without MOVEFILE_REPLACE_EXISTING an existing target is refused; without
   // MOVEFILE_COPY_ALLOWED so is another volume, so the rename never copies.
   return ::MoveFileExW(win32Path(from).c_str(), win32Path(to).c_str(), 0) || failWithLastError();
+}
+
+bool Win32FileSystem::renameReplacing(const std::string& from, const std::string& to) {
+  // A read-only file is not replaced: Windows refuses the rename over it (Wine would not).
+  const DWORD attributes = attributesOf(to);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    errno = EACCES;
+    return false;
+  }
+  return ::MoveFileExW(win32Path(from).c_str(), win32Path(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ||
+         failWithLastError();
+}
+
+bool Win32FileSystem::copyAttributes(const std::string& from, const std::string& to) {
+  const DWORD attributes = attributesOf(from);
+  if (attributes == INVALID_FILE_ATTRIBUTES)
+    return failWithLastError();
+  // Windows has no permission bits or owners of the POSIX kind: what a file keeps are its hidden,
+  // system and archive attributes. Read-only is not carried over: the new file is still being
+  // written, and a read-only one could not be removed when the run fails.
+  constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+  const DWORD kept = attributes & kKept;
+  return ::SetFileAttributesW(win32Path(to).c_str(), kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL) ||
+         failWithLastError();
+}
+
+bool Win32FileSystem::syncFolder(const std::string& /*name*/) {
+  // A folder cannot be flushed on its own on Windows (FlushFileBuffers wants a file handle
+  // opened for writing), and the renames are written through (MOVEFILE_WRITE_THROUGH for the
+  // replacing rename; NTFS logs every other rename): nothing is left to flush.
+  return true;
+}
+
+std::string Win32FileSystem::finalTarget(const std::string& name) {
+  // Links on Windows (symbolic links, junctions) are followed by the Win32 calls themselves; a
+  // rename renames the link, which few Windows users have, so the name stands as it is.
+  return name;
 }
 
 std::string_view Win32FileSystem::currentFolder() const {

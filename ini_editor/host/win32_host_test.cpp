@@ -1,14 +1,18 @@
 // The Windows host's own facts, on the real ormiva: names beyond the ANSI code page and MAX_PATH,
-// CR LF console lines, drive-relative names, read-only files and files held open by others.
+// CR LF console lines, drive-relative names, read-only files and files held open by others, kept
+// attributes, the pause on a pipe, environment names that ignore letter case.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <io.h>
 #include <windows.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "host/shell_env_files.h"
+#include "host/host_platform.h"
 #include "testing/host_files.h"
+#include "testing/test_fakes.h"
 
 namespace ormiva {
 namespace {
@@ -121,21 +125,80 @@ TEST(WindowsHost, AFolderNameWithItsBackslashIsNoIniFile) {
   }
 }
 
+/// True when file `path` has every attribute of `attributes`.
+bool hasAttributes(const fs::path& path, DWORD attributes) {
+  return (::GetFileAttributesW(path.c_str()) & attributes) == attributes;
+}
+
+TEST(WindowsHost, TheNewIniKeepsTheHiddenSystemAndArchiveAttributes) {
+  testing::TemporaryDirectory dir;
+  writeFile(dir / "WIN.INI", kIni);
+  constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+  ASSERT_TRUE(::SetFileAttributesW((dir / "WIN.INI").c_str(), kKept));
+  const testing::ProcessResult run = editIni(dir, "WIN.INI", {"/s"});
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(readFile(dir / "WIN.INI"), kEdited);
+  EXPECT_TRUE(hasAttributes(dir / "WIN.INI", kKept));
+  for (const char* name : {"WIN.INI", "WIN.bak"})
+    ::SetFileAttributesW((dir / name).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST(WindowsHost, TheEnvironmentFileKeepsItsAttributesAndAReadOnlyOneIsNotReplaced) {
   testing::TemporaryDirectory dir;
-  const std::unique_ptr<ShellEnvFiles> files = makeHostShellEnvFiles();
   const fs::path env = dir / "env";
   writeFile(env, "OLD=1\n");
   ASSERT_TRUE(::SetFileAttributesW(env.c_str(), FILE_ATTRIBUTE_HIDDEN));
-  ASSERT_TRUE(files->replace(env.string(), "NEW=2\n"));
-  EXPECT_EQ(readFile(env), "NEW=2\n");
-  EXPECT_EQ(::GetFileAttributesW(env.c_str()) & FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_HIDDEN);
+  testing::FakeEnvironment environment;
+  environment.variables["ORMIVA_SHELL_ENV"] = env.string();
+  testing::FakeConsole console;
+  Win32FileSystem files;
+  auto host = makeHostInterpreterEnvironment(environment, files, console);
+  ASSERT_TRUE(host->setVariable("NEW", "2"));
+  EXPECT_EQ(readFile(env), "OLD=1\nNEW=2\n");
+  EXPECT_TRUE(hasAttributes(env, FILE_ATTRIBUTE_HIDDEN));
 
   ASSERT_TRUE(::SetFileAttributesW(env.c_str(), FILE_ATTRIBUTE_READONLY));
-  EXPECT_FALSE(files->replace(env.string(), "NEWER=3\n"));
-  EXPECT_EQ(readFile(env), "NEW=2\n");
+  EXPECT_FALSE(host->setVariable("NEWER", "3"));
+  EXPECT_EQ(readFile(env), "OLD=1\nNEW=2\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+  EXPECT_EQ(console.output, "");
   ::SetFileAttributesW(env.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(WindowsHost, ThePauseReadsOneLineOfAPipeAndLeavesTheRest) {
+  int ends[2];
+  ASSERT_EQ(::_pipe(ends, 256, _O_TEXT), 0);
+  const std::string input = "first\nsecond\n";
+  ASSERT_EQ(::_write(ends[1], input.data(), static_cast<unsigned>(input.size())),
+            static_cast<int>(input.size()));
+  ::_close(ends[1]);
+  const int saved = ::_dup(0);
+  ::_dup2(ends[0], 0);
+  ::_close(ends[0]);
+  StandardConsole console;
+  const bool terminal = console.inputIsTerminal();
+  console.readLine();
+  std::string rest;
+  char c;
+  while (::_read(0, &c, 1) == 1)
+    rest += c;
+  ::_dup2(saved, 0);
+  ::_close(saved);
+  EXPECT_FALSE(terminal);
+  EXPECT_EQ(rest, "second\n");
+}
+
+TEST(WindowsHost, EnvironmentNamesIgnoreLetterCaseAndAnEmptyValueIsSet) {
+  ASSERT_TRUE(::SetEnvironmentVariableW(L"Ormiva_Test_Set", L"Value"));
+  ASSERT_TRUE(::SetEnvironmentVariableW(L"Ormiva_Test_Empty", L""));
+  ProcessEnvironment environment;
+  EXPECT_EQ(environment.lookup("ORMIVA_TEST_SET"), "Value");
+  EXPECT_TRUE(environment.isSet("ormiva_test_set"));
+  EXPECT_TRUE(environment.isSet("ORMIVA_TEST_EMPTY"));
+  EXPECT_EQ(environment.lookup("ORMIVA_TEST_EMPTY"), "");
+  EXPECT_FALSE(environment.isSet("ORMIVA_TEST_UNSET"));
+  ::SetEnvironmentVariableW(L"Ormiva_Test_Set", nullptr);
+  ::SetEnvironmentVariableW(L"Ormiva_Test_Empty", nullptr);
 }
 
 }  // namespace

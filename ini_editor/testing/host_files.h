@@ -65,4 +65,19 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
 /// /dev/full, sh) are skipped.
 bool windowsHost();
 
+/// The owner and group of a file (POSIX hosts).
+struct FileOwner {
+  unsigned user = 0;
+  unsigned group = 0;
+};
+
+/// True when this process runs as root (never on Windows).
+bool runningAsRoot();
+
+/// The owner and group of file `path` (zero on Windows, which has no such owners).
+FileOwner ownerOf(const std::filesystem::path& path);
+
+/// Gives file `path` to `owner`; false when that fails (always on Windows).
+bool giveTo(const std::filesystem::path& path, FileOwner owner);
+
 }  // namespace ormiva::testing

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,6 +75,21 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
 
 bool windowsHost() {
   return false;
+}
+
+bool runningAsRoot() {
+  return ::geteuid() == 0;
+}
+
+FileOwner ownerOf(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0)
+    return {};
+  return {info.st_uid, info.st_gid};
+}
+
+bool giveTo(const std::filesystem::path& path, FileOwner owner) {
+  return ::chown(path.c_str(), owner.user, owner.group) == 0;
 }
 
 }  // namespace ormiva::testing
