@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real jobs on samples/ with the Linux build and with the Windows build under Wine, and
 # compares every file they leave, and what they print, byte for byte:
-#   tavlin /d on every GRP file, then /c on each GRI file it wrote;
+#   tavlin /d on every GRP file, then /c on each GRI file it wrote, also both with --utf8;
 #   ormiva on every sample INI file with each edit of examples/ and one edit of every kind.
 # compare-windows.sh [LINUX_BIN WINDOWS_BUILD]   (defaults: build/bin build-windows)
 set -euo pipefail
@@ -72,6 +72,11 @@ for sample in samples/*/; do
     # /c on the GRI file that /d wrote (the Linux one, so both builds read the same bytes).
     cp "$work/linux/$set_name.d.$base/$base.GRI" "$work/input/"
     run_job "$set_name.c.$base" tavlin /c "$base.GRP" "$base.GRI" || failed=1
+    rm "$work/input/$base.GRI"
+    # The same through UTF-8, where each build converts with its host's code-page functions.
+    run_job "$set_name.du.$base" tavlin /d --utf8 "$base.GRP" "$base.GRI" || failed=1
+    cp "$work/linux/$set_name.du.$base/$base.GRI" "$work/input/"
+    run_job "$set_name.cu.$base" tavlin /c --utf8 "$base.GRP" "$base.GRI" || failed=1
     rm "$work/input/$base.GRI"
   done
   for ini in "$work/input/"*.INI; do
