@@ -104,6 +104,30 @@ TEST(EditedGroups, EverySampleKeepsEveryIconWhenCreatedOverItself) {
   }
 }
 
+TEST(EditedGroups, ADosNameInAnotherLetterCaseKeepsTheIconsOfTheGroupFound) {
+  const fs::path main = kSamples / "win31igdrv" / "MAIN.GRP";
+  ScratchDir dir;
+  fs::create_directories(dir / "c" / "windows");
+  fs::copy_file(main, dir / "c" / "windows" / "main.grp");
+  const RunSetup drives{.environment = {"DOS_DRIVES=C=c"}};
+  ASSERT_EQ(
+      runTavlin(dir.path(), {"/d", "C:\\WINDOWS\\MAIN.GRP", "C:\\WINDOWS\\MAIN.GRI"}, 0, drives)
+          .exitCode,
+      0);
+  const RunResult created =
+      runTavlin(dir.path(), {"/c", "C:\\WINDOWS\\MAIN.GRP", "C:\\WINDOWS\\MAIN.GRI"}, 0, drives);
+  EXPECT_EQ(created.output, kBanner + "10");
+  EXPECT_EQ(created.exitCode, 0);
+  // The old group read for its icons is the one found ignoring letter case.
+  EXPECT_EQ(readBytes(dir / "c" / "windows" / "main.grb"), readBytes(main));
+  const std::vector<ItemView> items = itemsOf(readBytes(dir / "c" / "windows" / "main.grp"));
+  EXPECT_EQ(items, itemsOf(readBytes(main)));
+  ASSERT_FALSE(items.empty());
+  for (const ItemView& item : items) {
+    EXPECT_NE(item.images, "") << item.title;
+  }
+}
+
 TEST(EditedGroups, ItemWhoseIconFileOrNumberChangedLosesOnlyItsIcon) {
   const fs::path main = kSamples / "win31igdrv" / "MAIN.GRP";
   for (const char* change : {"IconFile=C:\\WINDOWS\\NEW.EXE", "IconNr=1"}) {

@@ -56,7 +56,7 @@ Outcome run(const std::vector<std::string>& args, const Files& files, const Faul
   Outcome outcome;
   try {
     runTavlin(
-        args, fake, [] { return std::tm{}; }, console);
+        args, fake, [] { return std::tm{}; }, console, "");
   } catch (const ProgramExit& exit) {
     outcome.exitCode = exit.code;
   }

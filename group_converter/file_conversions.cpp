@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dos_names.h"
 #include "file_replacement.h"
 #include "gri_reader.h"
 #include "group_format.h"
@@ -22,12 +23,37 @@ namespace {
 /// The item table may reach 34 + 2 × 65535 bytes; everything else lies within 65535 + 255.
 constexpr std::size_t kReachableBytes = kGroupHeaderSize + 2 * 65535;
 
-std::vector<std::uint8_t> readGroupImage(FileSystem& files, const std::string& grpName,
-                                         std::ostream& console) {
-  InputFile grp(files, grpName);
+// Each file's message when it can't be opened or created; an ambiguous name gets it too.
+
+[[noreturn]] void cannotOpenGrp(std::ostream& console, const std::string& grpName) {
+  console << "Can't open inputfile <" << grpName << ">\n";
+  endProgram(kExitCannotOpenInput);
+}
+
+[[noreturn]] void cannotOpenGri(std::ostream& console) {
+  console << "Can't open GRI-File\n";
+  endProgram(kExitCannotOpenInput);
+}
+
+[[noreturn]] void cannotCreateGri(std::ostream& console, const std::string& griName) {
+  console << "Can't create outputfile <" << griName << ">\n";
+  endProgram(kExitCannotWriteInfo);
+}
+
+[[noreturn]] void cannotCreateGrp(std::ostream& console, const std::string& grpName) {
+  console << "Can't create outfile <" << grpName << ">\n";
+  endProgram(kExitCannotCreateGroup);
+}
+
+std::vector<std::uint8_t> readGroupImage(FileSystem& files, const DriveFolders& drives,
+                                         const std::string& grpName, std::ostream& console) {
+  const std::optional<std::string> path = hostPath(files, drives, grpName);
+  if (!path) {
+    cannotOpenGrp(console, grpName);
+  }
+  InputFile grp(files, *path);
   if (!grp.isOpen()) {
-    console << "Can't open inputfile <" << grpName << ">\n";
-    endProgram(kExitCannotOpenInput);
+    cannotOpenGrp(console, grpName);
   }
   std::vector<std::uint8_t> image = grp.readUpTo(kReachableBytes);
   // A header that could not be read whole is the header error; a failure further on is reported
@@ -49,12 +75,15 @@ std::vector<std::uint8_t> readGroupImage(FileSystem& files, const std::string& g
   return image;
 }
 
-GroupInfo readGriFile(FileSystem& files, const std::string& griName, const GriOptions& options,
-                      std::ostream& console) {
-  InputFile gri(files, griName);
+GroupInfo readGriFile(FileSystem& files, const DriveFolders& drives, const std::string& griName,
+                      const GriOptions& options, std::ostream& console) {
+  const std::optional<std::string> path = hostPath(files, drives, griName);
+  if (!path) {
+    cannotOpenGri(console);
+  }
+  InputFile gri(files, *path);
   if (!gri.isOpen()) {
-    console << "Can't open GRI-File\n";
-    endProgram(kExitCannotOpenInput);
+    cannotOpenGri(console);
   }
   std::istream in(&gri);
   GroupInfo group = readGroupInfo(in, options, console);
@@ -123,11 +152,12 @@ void reportWriteFailure(const std::string& name, int error, OutputMessages messa
           << "\n";
 }
 
-/// Where the output file `name` will be written, links followed; a name that cannot be looked
-/// at, or that names a folder, ends the run before anything is touched.
-FileTarget lookUpOutput(FileSystem& files, const std::string& name, OutputMessages messages,
-                        std::ostream& console) {
-  FileTarget target = files.lookUp(name);
+/// Where the output file `name`, found on the host as `path`, will be written, links followed; a
+/// name that cannot be looked at, or that names a folder, ends the run before anything is
+/// touched. Messages show `name` as given.
+FileTarget lookUpOutput(FileSystem& files, const std::string& path, const std::string& name,
+                        OutputMessages messages, std::ostream& console) {
+  FileTarget target = files.lookUp(path);
   if (target.error != 0) {
     reportWriteFailure(name, target.error, messages, console);
     endProgram(messages.exitCode);
@@ -158,11 +188,18 @@ void restoreBackup(FileSystem& files, const std::string& backupName, const std::
 
 /// Moves the old group `target` aside to its backup name and returns that name; returns "" when
 /// an older backup is there already (the oldest one is kept). A backup that cannot be made ends
-/// the run with the GRP file untouched: writing on would leave the group without any copy.
+/// the run with the GRP file untouched: writing on would leave the group without any copy. The
+/// backup is named after the file found, and an old one in another letter case counts (several
+/// of them too: the oldest is among them).
 std::string makeBackup(FileSystem& files, const FileTarget& target, const std::string& grpName,
                        std::ostream& console) {
-  std::string backupName = target.path;
-  backupName.back() = 'b';
+  std::string builtName = target.path;
+  builtName.back() = 'b';
+  const std::optional<std::string> found = findIgnoringCase(files, builtName);
+  if (!found) {
+    return "";
+  }
+  const std::string& backupName = *found;
   if (files.renameNoReplace(target.path, backupName)) {
     return backupName;
   }
@@ -180,10 +217,10 @@ std::string makeBackup(FileSystem& files, const FileTarget& target, const std::s
 
 }  // namespace
 
-void decompileGroupFile(FileSystem& files, const std::string& grpName, const std::string& griName,
-                        bool commandSections, const Clock& clock, std::ostream& console,
-                        const TextOptions& text) {
-  const std::vector<std::uint8_t> image = readGroupImage(files, grpName, console);
+void decompileGroupFile(FileSystem& files, const DriveFolders& drives, const std::string& grpName,
+                        const std::string& griName, bool commandSections, const Clock& clock,
+                        std::ostream& console, const TextOptions& text) {
+  const std::vector<std::uint8_t> image = readGroupImage(files, drives, grpName, console);
   const DecompileOptions options{grpName, commandSections, clock(), text.codePage};
   if (options.codePage != 0) {
     // A dry run finds a text that the code page does not define before the GRI file is touched.
@@ -197,11 +234,14 @@ void decompileGroupFile(FileSystem& files, const std::string& grpName, const std
     }
   }
 
-  const FileTarget target = lookUpOutput(files, griName, kGriOutput, console);
+  const std::optional<std::string> path = hostPath(files, drives, griName);
+  if (!path) {
+    cannotCreateGri(console, griName);
+  }
+  const FileTarget target = lookUpOutput(files, *path, griName, kGriOutput, console);
   FileReplacement gri(files, target);
   if (!gri.isOpen()) {
-    reportCreateFailure(griName, kGriOutput, console);
-    endProgram(kExitCannotWriteInfo);
+    cannotCreateGri(console, griName);
   }
   std::ostream out(&gri.out());
   decompileImage(image, options, out, console);
@@ -214,21 +254,28 @@ void decompileGroupFile(FileSystem& files, const std::string& grpName, const std
   }
 }
 
-void createGroupFile(FileSystem& files, const std::string& grpName, const std::string& griName,
-                     bool commandSections, std::ostream& console, const TextOptions& text) {
-  GroupInfo group =
-      readGriFile(files, griName, {commandSections, text.strict, text.codePage, griName}, console);
-  // The old group is read before anything is written, so its icon images are kept.
-  const std::vector<std::uint8_t> oldGroup = groupBeingReplaced(files, grpName);
+void createGroupFile(FileSystem& files, const DriveFolders& drives, const std::string& grpName,
+                     const std::string& griName, bool commandSections, std::ostream& console,
+                     const TextOptions& text) {
+  GroupInfo group = readGriFile(files, drives, griName,
+                                {commandSections, text.strict, text.codePage, griName}, console);
+  // The old group, found on the host as the GRP file's name, is read before anything is written,
+  // so its icon images are kept.
+  const std::optional<std::string> path = hostPath(files, drives, grpName);
+  const std::vector<std::uint8_t> oldGroup =
+      path ? groupBeingReplaced(files, *path) : std::vector<std::uint8_t>{};
   if (!oldGroup.empty()) {
     keepOldIcons(group, oldGroup);
   }
   const std::vector<std::uint8_t> image = layOut(group, console);
 
+  if (!path) {
+    cannotCreateGrp(console, grpName);
+  }
   // A GRP file that is there becomes the backup unless an older one exists; the new group then
   // takes the GRP file's name from a complete file written beside it. A device is written in
-  // place, with no backup.
-  const FileTarget target = lookUpOutput(files, grpName, kGrpOutput, console);
+  // place, with no backup. Links are followed from the host path found for the name.
+  const FileTarget target = lookUpOutput(files, *path, grpName, kGrpOutput, console);
   const std::string backupName =
       target.kind == FileKind::Regular ? makeBackup(files, target, grpName, console) : "";
   // The new group keeps the old file's permission bits and owner.

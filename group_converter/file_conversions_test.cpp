@@ -31,7 +31,7 @@ Outcome decompile(FakeFileSystem& files) {
   std::ostringstream console;
   try {
     decompileGroupFile(
-        files, "a.grp", "a.gri", false, [] { return std::tm{}; }, console);
+        files, {}, "a.grp", "a.gri", false, [] { return std::tm{}; }, console);
   } catch (const ProgramExit& exit) {
     return {console.str(), exit.code};
   }
@@ -41,7 +41,7 @@ Outcome decompile(FakeFileSystem& files) {
 Outcome create(FakeFileSystem& files) {
   std::ostringstream console;
   try {
-    createGroupFile(files, "a.grp", "a.gri", false, console);
+    createGroupFile(files, {}, "a.grp", "a.gri", false, console);
   } catch (const ProgramExit& exit) {
     return {console.str(), exit.code};
   }
@@ -106,6 +106,89 @@ TEST(FileConversions, FailuresAreReportedWithTheirReason) {
       EXPECT_EQ(files.files["a.grp"], oneItemGroup()) << c.what;
       EXPECT_FALSE(files.files.contains("a.grb")) << c.what;
     }
+  }
+}
+
+TEST(FileConversions, DosNamesReachTheFilesOfAnotherLetterCase) {
+  DriveFolders drives;
+  drives['C' - 'A'] = "c";
+  const std::string grp = "C:\\GROUPS\\MAIN.GRP";
+  const std::string gri = "C:\\GROUPS\\MAIN.GRI";
+  auto createInto = [&](FakeFileSystem& files) {
+    std::ostringstream console;
+    createGroupFile(files, drives, grp, gri, false, console);
+    return console.str();
+  };
+  {
+    // The backup is named after the file found.
+    FakeFileSystem files;
+    files.files["c/groups/main.grp"] = "old group";
+    files.files["c/groups/Main.gri"] = kOldGri;
+    EXPECT_EQ(createInto(files), "10");
+    EXPECT_EQ(files.files.at("c/groups/main.grb"), "old group");
+    EXPECT_EQ(files.files.at("c/groups/main.grp").substr(0, 4), "PMCC");
+    EXPECT_EQ(files.files.size(), 3u);
+  }
+  {
+    // An old backup made on DOS is found and kept.
+    FakeFileSystem files;
+    files.files["c/groups/main.grp"] = "old group";
+    files.files["c/groups/MAIN.GRB"] = "oldest group";
+    files.files["c/groups/main.gri"] = kOldGri;
+    EXPECT_EQ(createInto(files), "10");
+    EXPECT_EQ(files.files.at("c/groups/MAIN.GRB"), "oldest group");
+    EXPECT_EQ(files.files.size(), 3u);
+  }
+  {
+    // Decompiling names the files as written and writes the GRI file found.
+    FakeFileSystem files;
+    files.files["c/Groups/Main.Grp"] = oneItemGroup();
+    files.files["c/Groups/main.gri"] = kOldGri;
+    std::ostringstream console;
+    decompileGroupFile(
+        files, drives, grp, gri, false, [] { return std::tm{}; }, console);
+    EXPECT_NE(files.files.at("c/Groups/main.gri").find("; Source File <C:\\GROUPS\\MAIN.GRP>"),
+              std::string::npos);
+    EXPECT_EQ(files.files.size(), 2u);
+  }
+}
+
+TEST(FileConversions, AnAmbiguousNameIsAFileThatCantBeOpenedOrCreated) {
+  DriveFolders drives;
+  drives['C' - 'A'] = "c";
+  FakeFileSystem files;
+  files.files["c/main.grp"] = oneItemGroup();
+  files.files["c/MAIN.grp"] = oneItemGroup();
+  files.files["c/a.gri"] = kOldGri;
+  files.files["c/A.gri"] = kOldGri;
+  const auto before = files.files;
+  struct Case {
+    bool creating;
+    const char* grp;
+    const char* gri;
+    std::string console;
+    int exitCode;
+  };
+  for (const Case& c :
+       {Case{false, "C:MAIN.GRP", "C:NEW.GRI", "Can't open inputfile <C:MAIN.GRP>\n", 4},
+        Case{false, "C:main.grp", "C:\\A.GRI", "Can't create outputfile <C:\\A.GRI>\n", 6},
+        Case{true, "C:NEW.GRP", "C:A.GRI", "Can't open GRI-File\n", 4},
+        Case{true, "C:Main.grp", "C:a.gri", "Can't create outfile <C:Main.grp>\n", 2}}) {
+    std::ostringstream console;
+    int exitCode = 0;
+    try {
+      if (c.creating) {
+        createGroupFile(files, drives, c.grp, c.gri, false, console);
+      } else {
+        decompileGroupFile(
+            files, drives, c.grp, c.gri, false, [] { return std::tm{}; }, console);
+      }
+    } catch (const ProgramExit& exit) {
+      exitCode = exit.code;
+    }
+    EXPECT_EQ(console.str(), c.console) << c.grp;
+    EXPECT_EQ(exitCode, c.exitCode) << c.grp;
+    EXPECT_EQ(files.files, before) << c.grp;
   }
 }
 

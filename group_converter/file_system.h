@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <streambuf>
 #include <string>
@@ -59,6 +60,11 @@ class FileSystem {
   virtual bool renameNoReplace(const std::string& from, const std::string& to) = 0;
   /// True when `name` names a folder (or a link to one).
   virtual bool isFolder(const std::string& name) = 0;
+  /// True when anything is there under `name` (a link counts as what it leads to).
+  virtual bool exists(const std::string& name) = 0;
+  /// The names in folder `folder` without "." and "..", in any order; nothing when it can't be
+  /// read. DOS names are looked up in it ignoring letter case.
+  virtual std::optional<std::vector<std::string>> listFolder(const std::string& folder) = 0;
   /// Follows the links of `name` to the file they end at, and tells what is there.
   virtual FileTarget lookUp(const std::string& name) = 0;
   /// Creates an empty file of a fresh name in the folder of `beside` (mode 0666 less the umask),

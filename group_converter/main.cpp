@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -20,5 +21,7 @@ std::tm localNow() {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   tavlin::PosixFileSystem files;
-  return tavlin::runAsProcess(args, files, localNow, tavlin::openStandardOutput());
+  const char* const dosDrives = std::getenv("DOS_DRIVES");
+  return tavlin::runAsProcess(args, files, localNow, dosDrives ? dosDrives : "",
+                              tavlin::openStandardOutput());
 }

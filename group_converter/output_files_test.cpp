@@ -63,6 +63,40 @@ TEST(OutputFiles, ALinkedNameIsFollowedAndTheLinkStays) {
   EXPECT_FALSE(fs::exists(dir / "real" / "NEW.GRb"));
 }
 
+TEST(OutputFiles, ADosNameIsFoundFirstAndItsLinkFollowedThen) {
+  const std::string created = createdGroup();
+  ScratchDir dir;
+  fs::create_directories(dir / "c" / "Windows");
+  fs::create_directory(dir / "real");
+  fs::copy_file(kGroup, dir / "real" / "Sys.grp");
+  fs::create_symlink("../../real/Sys.grp", dir / "c" / "Windows" / "main.grp");
+  fs::create_symlink("../../real/Sys.gri", dir / "c" / "Windows" / "main.gri");
+  writeBytes(dir / "real" / "Sys.gri", "old text\r\n");
+  writeBytes(dir / "a.gri", kGri);
+  const RunSetup drives{.environment = {"DOS_DRIVES=C=c"}};
+
+  // The DOS name leads to the link in another letter case; the new file replaces its target.
+  const RunResult decompiled =
+      runTavlin(dir.path(), {"/d", "C:\\WINDOWS\\MAIN.GRP", "C:\\WINDOWS\\MAIN.GRI"}, 0, drives);
+  EXPECT_EQ(decompiled.output, kBanner);
+  EXPECT_EQ(decompiled.exitCode, 0);
+  EXPECT_NE(readBytes(dir / "real" / "Sys.gri").find("<C:\\WINDOWS\\MAIN.GRP>"), std::string::npos);
+  const RunResult run = runTavlin(dir.path(), {"/c", "C:\\WINDOWS\\MAIN.GRP", "a.gri"}, 0, drives);
+  EXPECT_EQ(run.output, kBanner + "10");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(readBytes(dir / "real" / "Sys.grp"), created);
+  EXPECT_EQ(readBytes(dir / "real" / "Sys.grb"), readBytes(kGroup));  // named from the target
+  EXPECT_EQ(filesIn(dir / "c" / "Windows"), (std::vector<std::string>{"main.gri", "main.grp"}));
+  EXPECT_EQ(filesIn(dir / "real"), (std::vector<std::string>{"Sys.grb", "Sys.gri", "Sys.grp"}));
+
+  // An old backup beside the target in another letter case is the one kept.
+  writeBytes(dir / "real" / "Sys.grb", "");
+  fs::rename(dir / "real" / "Sys.grb", dir / "real" / "SYS.GRB");
+  ASSERT_EQ(runTavlin(dir.path(), {"/c", "C:\\WINDOWS\\MAIN.GRP", "a.gri"}, 0, drives).exitCode, 0);
+  EXPECT_EQ(readBytes(dir / "real" / "SYS.GRB"), "");
+  EXPECT_EQ(filesIn(dir / "real"), (std::vector<std::string>{"SYS.GRB", "Sys.gri", "Sys.grp"}));
+}
+
 TEST(OutputFiles, PermissionBitsAndOwnerAreKept) {
   if (windowsHost()) {
     GTEST_SKIP() << "no permission bits or owners on Windows (WindowsHost checks the attributes)";

@@ -1,5 +1,6 @@
 #include "posix_file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -121,6 +122,30 @@ bool PosixFileSystem::renameNoReplace(const std::string& from, const std::string
 bool PosixFileSystem::isFolder(const std::string& name) {
   struct stat info;
   return ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool PosixFileSystem::exists(const std::string& name) {
+  struct stat info;
+  return ::stat(name.c_str(), &info) == 0;
+}
+
+std::optional<std::vector<std::string>> PosixFileSystem::listFolder(const std::string& folder) {
+  DIR* const dir = ::opendir(folder.c_str());
+  if (dir == nullptr) {
+    return std::nullopt;
+  }
+  std::vector<std::string> names;
+  errno = 0;
+  for (const dirent* entry = ::readdir(dir); entry != nullptr; entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") {
+      names.push_back(name);
+    }
+  }
+  // A listing cut short might lack the one match, and a new file would be made beside it.
+  const bool whole = errno == 0;
+  ::closedir(dir);
+  return whole ? std::optional(std::move(names)) : std::nullopt;
 }
 
 FileTarget PosixFileSystem::lookUp(const std::string& name) {

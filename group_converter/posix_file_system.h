@@ -14,6 +14,10 @@ class PosixFileSystem : public FileSystem {
   bool renameNoReplace(const std::string& from, const std::string& to) override;
   /// stat(2), following links.
   bool isFolder(const std::string& name) override;
+  /// stat(2), following links.
+  bool exists(const std::string& name) override;
+  /// opendir(3) and readdir(3); nothing when either fails.
+  std::optional<std::vector<std::string>> listFolder(const std::string& folder) override;
   /// lstat(2) and readlink(2) link by link; a name that cannot be reached is Missing.
   FileTarget lookUp(const std::string& name) override;
   /// mkostemp(3) on `beside` with a six-character suffix.

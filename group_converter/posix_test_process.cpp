@@ -40,6 +40,9 @@ RunResult runTavlin(const std::filesystem::path& dir, const std::vector<std::str
     if (::chdir(dir.c_str()) != 0) {
       ::_exit(127);
     }
+    for (std::string& entry : setup.environment) {
+      ::putenv(entry.data());
+    }
     if (setup.unprivileged && ::geteuid() == 0 &&
         (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedId) != 0 ||
          ::setuid(kUnprivilegedId) != 0)) {

@@ -11,13 +11,13 @@
 namespace tavlin {
 
 int runAsProcess(std::span<const std::string> args, FileSystem& files, const Clock& clock,
-                 std::unique_ptr<File> standardOutput) {
+                 std::string_view dosDrives, std::unique_ptr<File> standardOutput) {
   // The console goes through the file layer, which counts a write that takes nothing as failed.
   OutputFile consoleFile(std::move(standardOutput));
   std::ostream console(&consoleFile);
   int code = kExitCompleted;
   try {
-    runTavlin(args, files, clock, console);
+    runTavlin(args, files, clock, console, dosDrives);
   } catch (const ProgramExit& exit) {
     code = exit.code;
   } catch (const std::bad_alloc&) {

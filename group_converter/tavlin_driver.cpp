@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "code_page.h"
+#include "dos_names.h"
 #include "file_conversions.h"
 #include "gri_reader.h"
 #include "program_exit.h"
@@ -92,7 +93,7 @@ std::string helpText() {
 }
 
 void runTavlin(std::span<const std::string> allArgs, FileSystem& files, const Clock& clock,
-               std::ostream& console) {
+               std::ostream& console, std::string_view dosDrives) {
   LongOptions options;
   const std::vector<std::string> args = takeLongOptions(allArgs, options, console);
   if (options.help) {
@@ -120,13 +121,22 @@ void runTavlin(std::span<const std::string> allArgs, FileSystem& files, const Cl
   }
   const std::string& grpName = args[commandSections ? 2 : 1];
   const std::string& griName = args[commandSections ? 3 : 2];
-  if (isSwitch(args[0], 'c')) {
-    createGroupFile(files, grpName, griName, commandSections, console, options.text);
-  } else if (isSwitch(args[0], 'd')) {
-    decompileGroupFile(files, grpName, griName, commandSections, clock, console, options.text);
-  } else {
+  const bool creating = isSwitch(args[0], 'c');
+  if (!creating && !isSwitch(args[0], 'd')) {
     console << usageLine();
     endProgram(kExitUsage);
+  }
+  const DriveList drives = readDriveList(dosDrives);
+  if (drives.wrongEntry) {
+    console << "Invalid DOS_DRIVES entry <" << *drives.wrongEntry << ">\n";
+    endProgram(kExitUsage);
+  }
+  if (creating) {
+    createGroupFile(files, drives.folders, grpName, griName, commandSections, console,
+                    options.text);
+  } else {
+    decompileGroupFile(files, drives.folders, grpName, griName, commandSections, clock, console,
+                       options.text);
   }
 }
 

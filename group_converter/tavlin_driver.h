@@ -2,6 +2,7 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "file_system.h"
 #include "group_decompiler.h"
@@ -18,10 +19,11 @@ std::string usageLine();
 std::string helpText();
 
 /// Runs tavlin on `args` (without the program name): banner, usage or one conversion of files
-/// in `files`. Long options (--utf8, --codepage=N, --strict, --help, --version) may stand
-/// anywhere; "--" ends them. Returns after a completed conversion or the help or version text;
-/// every other outcome ends the run through ProgramExit.
+/// in `files`, whose names may begin with the drive letters that `dosDrives` (the DOS_DRIVES
+/// variable, "" when unset) maps. Long options (--utf8, --codepage=N, --strict, --help,
+/// --version) may stand anywhere; "--" ends them. Returns after a completed conversion or the
+/// help or version text; every other outcome ends the run through ProgramExit.
 void runTavlin(std::span<const std::string> args, FileSystem& files, const Clock& clock,
-               std::ostream& console);
+               std::ostream& console, std::string_view dosDrives);
 
 }  // namespace tavlin

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -112,6 +113,44 @@ TEST(RoundTrip, SampleWithEmptySlotsRenumbersTagsWithTheItems) {
                      "IconNr=38\r\nPath=Z:\\\r\n\r\n"),
             std::string::npos);
   EXPECT_EQ(countOf(gri, "\r\n\r\n["), 10u);
+}
+
+TEST(DosNames, ADosBoxTreeIsReachedThroughDosDrives) {
+  ScratchDir dir;
+  fs::create_directories(dir / "c/WINDOWS");
+  fs::copy_file(kTools, dir / "c/WINDOWS/tools.grp");
+  const RunSetup drives{.environment = {"DOS_DRIVES=C=c"}};
+
+  const RunResult decompiled =
+      runTavlin(dir.path(), {"/d", "C:\\WINDOWS\\TOOLS.GRP", "C:\\WINDOWS\\TOOLS.GRI"}, 0, drives);
+  EXPECT_EQ(decompiled.output, kBanner);
+  EXPECT_EQ(decompiled.exitCode, 0);
+  // The GRI file names the GRP file as the user wrote it.
+  std::string expected = readBytes(kTestData / "tools.gri");
+  expected.replace(expected.find("<TOOLS.GRP>"), 11, "<C:\\WINDOWS\\TOOLS.GRP>");
+  expectSameGriButTheDate(readBytes(dir / "c/WINDOWS/TOOLS.GRI"), expected, "TOOLS.GRI");
+
+  const RunResult created =
+      runTavlin(dir.path(), {"/c", "c:\\windows\\tools.grp", "c:/Windows/Tools.Gri"}, 0, drives);
+  EXPECT_EQ(created.output, kBanner + "10");
+  EXPECT_EQ(created.exitCode, 0);
+  EXPECT_EQ(readBytes(dir / "c/WINDOWS/tools.grb"), readBytes(kTools));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "c/WINDOWS"), fs::directory_iterator()), 3);
+
+  // Two spellings of one name: neither is used, and nothing changes.
+  fs::copy_file(kTools, dir / "c/WINDOWS/Tools.grp");
+  const RunResult ambiguous =
+      runTavlin(dir.path(), {"/d", "C:\\WINDOWS\\TOOLS.GRP", "C:NEW.GRI"}, 0, drives);
+  EXPECT_EQ(ambiguous.output, kBanner + "Can't open inputfile <C:\\WINDOWS\\TOOLS.GRP>\n");
+  EXPECT_EQ(ambiguous.exitCode, 4);
+  EXPECT_FALSE(fs::exists(dir / "c/NEW.GRI"));
+
+  const RunResult malformed =
+      runTavlin(dir.path(), {"/c", "C:\\WINDOWS\\X.GRP", "C:\\WINDOWS\\TOOLS.GRI"}, 0,
+                {.environment = {"DOS_DRIVES=C=c;F"}});
+  EXPECT_EQ(malformed.output, kBanner + "Invalid DOS_DRIVES entry <F>\n");
+  EXPECT_EQ(malformed.exitCode, 3);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "c/WINDOWS"), fs::directory_iterator()), 4);
 }
 
 /// A failing run: what it is, its arguments, and what it shows and ends with.

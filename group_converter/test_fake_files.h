@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -16,7 +17,7 @@ namespace tavlin::test {
 /// One call that reached the fake file system or one of its files.
 struct FileCall {
   /// The kinds of call, named as the host's own.
-  enum Kind { Open, Read, Write, Close, Fsync, Rename, Unlink, Stat, Chmod };
+  enum Kind { Open, Read, Write, Close, Fsync, Rename, Unlink, Stat, Chmod, Exists, ListFolder };
   Kind kind;
   std::string name;  ///< the file's name (for a rename, the old name)
   int index;         ///< 1 for the first call of the run, 2 for the next, ...
@@ -29,7 +30,8 @@ enum class Failure {
   NothingWritten,  ///< a write takes nothing and reports no error
 };
 
-/// Files held in memory by name, all in one folder; every call is logged.
+/// Files held in memory by name (a "/" in a name makes folders of its first parts); every call
+/// is logged.
 class FakeFileSystem : public FileSystem {
  public:
   std::map<std::string, std::string> files;  ///< content by name
@@ -119,6 +121,17 @@ class FakeFileSystem : public FileSystem {
     return true;
   }
   bool syncFolder(const std::string& name) override { return !fails(FileCall::Fsync, name); }
+  /// A file, a folder in `folders`, or the folder part of a file's name ("a" for "a/b.grp").
+  bool exists(const std::string& name) override {
+    return !fails(FileCall::Exists, name) &&
+           (files.contains(name) || folders.contains(name) || namesIn(name).has_value());
+  }
+  std::optional<std::vector<std::string>> listFolder(const std::string& folder) override {
+    if (fails(FileCall::ListFolder, folder)) {
+      return std::nullopt;
+    }
+    return namesIn(folder);
+  }
 
  private:
   /// An open file: reads from or appends to the content in the map, looked up by name on each
@@ -192,6 +205,27 @@ class FakeFileSystem : public FileSystem {
       return failWith(EISDIR);
     }
     return replacing || !files.contains(name) ? true : failWith(EEXIST);
+  }
+  /// The first part after `folder` and "/" of every file's and folder's name; "." holds the
+  /// names without a "/".
+  std::optional<std::vector<std::string>> namesIn(const std::string& folder) const {
+    const std::string prefix = folder == "." ? "" : folder + "/";
+    std::set<std::string> names;
+    auto add = [&](const std::string& name) {
+      if (name.starts_with(prefix) && name.size() > prefix.size() && name[prefix.size()] != '/') {
+        names.insert(name.substr(prefix.size(), name.find('/', prefix.size()) - prefix.size()));
+      }
+    };
+    for (const auto& [name, content] : files) {
+      add(name);
+    }
+    for (const std::string& name : folders) {
+      add(name);
+    }
+    if (names.empty() && folder != ".") {
+      return std::nullopt;
+    }
+    return std::vector<std::string>(names.begin(), names.end());
   }
   void moveFile(const std::string& from, const std::string& to) {
     files[to] = std::move(files[from]);

@@ -114,10 +114,12 @@ struct RunResult {
 /// The user id a test run takes when it must not be root (root may write any folder).
 inline constexpr unsigned kUnprivilegedId = 65534;
 
-/// How the child process of a run is set up besides its folder (POSIX hosts only).
+/// How the child process of a run is set up besides its folder (a run as another user or on
+/// /dev/full on POSIX hosts only).
 struct RunSetup {
   bool unprivileged = false;  ///< run as kUnprivilegedId when the tests run as root
   bool consoleFull = false;   ///< standard output on /dev/full; RunResult::output is then stderr
+  std::vector<std::string> environment{};  ///< NAME=value entries set on top of this environment
 };
 
 /// Runs the tavlin executable with `args` in the folder `dir`; a non-zero `addressSpaceLimit`

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -24,5 +25,8 @@ int wmain(int argc, wchar_t** argv) {
     args.push_back(tavlin::utf8FromWide(argv[i]));
   }
   tavlin::Win32FileSystem files;
-  return tavlin::runAsProcess(args, files, localNow, tavlin::openStandardOutput());
+  const wchar_t* const dosDrives = ::_wgetenv(L"DOS_DRIVES");
+  return tavlin::runAsProcess(args, files, localNow,
+                              dosDrives ? tavlin::utf8FromWide(dosDrives) : std::string(),
+                              tavlin::openStandardOutput());
 }

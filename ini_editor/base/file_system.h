@@ -1,8 +1,10 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ormiva {
 
@@ -44,6 +46,12 @@ class FileSystem {
   virtual bool remove(const std::string& name) = 0;
   /// Renames `from` to `to`, never replacing an existing `to`; false with errno set on failure.
   virtual bool renameNoReplace(const std::string& from, const std::string& to) = 0;
+  /// True when `name` is there at all (a file, a folder, anything), whether or not it can be
+  /// opened; a link counts as what it leads to, so a dangling link is not there.
+  virtual bool exists(const std::string& name) = 0;
+  /// The names in folder `folder` ("." and ".." left out), in no particular order; nothing when
+  /// the folder can't be read. DOS names are looked up in it ignoring letter case.
+  virtual std::optional<std::vector<std::string>> listFolder(const std::string& folder) = 0;
 
   /// Creates `name` empty for writing only when no file of that name is there (O_EXCL); null with
   /// errno set on failure (EEXIST when the name is taken).

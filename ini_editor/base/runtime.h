@@ -1,4 +1,8 @@
 #pragma once
+#include <set>
+#include <string>
+
+#include "base/dos_drives.h"
 
 namespace ormiva {
 
@@ -18,6 +22,12 @@ struct Options {
   bool get = false;     ///< --get: prints the values of one key; the second name is the key
 };
 
+/// What a run keeps of the DOS file names it meets.
+struct DosNameState {
+  DriveTable drives;            ///< DOS_DRIVES, read once the command line is accepted
+  std::set<std::string> shown;  ///< the "Using <...> for <...>" lines printed so far (/V)
+};
+
 class Console;
 class Environment;
 class FileSystem;
@@ -33,6 +43,7 @@ struct Runtime {
   GroupMembership& membership;             ///< answers IFMEMBER and IFNMEMBER
   InterpreterEnvironment& shellVariables;  ///< the command interpreter's environment (S lines)
   Options options;
+  DosNameState dosNames{};  ///< filled as the run goes
 };
 
 }  // namespace ormiva

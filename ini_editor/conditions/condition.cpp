@@ -29,6 +29,16 @@ constexpr KeywordEntry kKeywords[] = {
     {"IFEXISTKEY", Keyword::ExistKey}, {"IFNEXISTKEY", Keyword::NotExistKey},
 };
 
+/// The keyword entry of the word `line` begins with, or null; `position` ends after that word.
+const KeywordEntry* findKeyword(std::string_view line, int& position) {
+  const std::string_view word = scanWord(line, position);
+  for (const KeywordEntry& entry : kKeywords) {
+    if (entry.word == word)
+      return &entry;
+  }
+  return nullptr;
+}
+
 /// True when the INI file that the line's IFEXISTKEY means has a key line for `word`: the pair's
 /// INI file for a CMD line, else the first word of the text after the prefix (an ICM line).
 bool keyExists(Runtime& runtime, std::string_view text, int position, std::string_view word,
@@ -45,9 +55,8 @@ ConditionOutcome evaluateCondition(Runtime& runtime, ShortText& line,
                                    const ShortText* pairIniName) {
   const std::string text = line.str();
   int position = 1;
-  const std::string_view word = scanWord(text, position);
-  const KeywordEntry* found = std::ranges::find(kKeywords, word, &KeywordEntry::word);
-  if (found == std::end(kKeywords)) {
+  const KeywordEntry* found = findKeyword(text, position);
+  if (!found) {
     if (!runtime.options.silent)
       runtime.console.printLine("Unknown IF... command");
     return ConditionOutcome::NoCondition;
@@ -90,6 +99,18 @@ ConditionOutcome evaluateCondition(Runtime& runtime, ShortText& line,
   }
   line = holds ? ShortText(copyRange(text, position, static_cast<int>(text.size()))) : ShortText();
   return holds ? ConditionOutcome::Holds : ConditionOutcome::Fails;
+}
+
+int conditionTextStart(std::string_view line) {
+  int position = 1;
+  const KeywordEntry* found = findKeyword(line, position);
+  if (!found)
+    return 1;
+  // IFENV and IFNENV compare two words; every other condition takes one.
+  const bool twoWords = found->keyword == Keyword::Env || found->keyword == Keyword::NotEnv;
+  for (int word = 0; word < (twoWords ? 2 : 1); ++word)
+    scanWord(line, position);
+  return position;
 }
 
 }  // namespace ormiva

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "base/runtime.h"
 #include "base/short_text.h"
 
@@ -16,5 +18,10 @@ enum class ConditionOutcome {
 /// is no condition keyword. `pairIniName` is, for a CMD line, the INI file of the pair (where
 /// IFEXISTKEY looks); null for an ICM line, whose INI file is named right after the prefix.
 ConditionOutcome evaluateCondition(Runtime& runtime, ShortText& line, const ShortText* pairIniName);
+
+/// The 1-based position in `line` where the text after its condition prefix begins, found without
+/// evaluating the condition: the text that evaluateCondition leaves when the condition holds. 1
+/// when the first word is no condition keyword.
+int conditionTextStart(std::string_view line);
 
 }  // namespace ormiva

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "base/text_functions.h"
 #include "testing/test_fakes.h"
 
 namespace ormiva {
@@ -172,6 +173,27 @@ TEST(EvaluateCondition, KeyTestsLookAtTheIniFileOfThePair) {
     evaluateCondition(platform.runtime, line, c.icmLine ? nullptr : &iniName);
     EXPECT_EQ(line.str(), c.rest) << c.line;
     EXPECT_EQ(platform.console.output, "") << c.line;
+  }
+}
+
+TEST(ConditionTextStart, FindsWhatAHoldingConditionLeavesWithoutEvaluatingIt) {
+  // Each condition holds here, so evaluateCondition must leave the same text.
+  for (const char* line :
+       {"IFMEMBER STAFF \"My Files/WIN.INI\" A.CMD", "IFNMEMBER NOBODY A.INI A.CMD",
+        "IFENV A A B.INI", "IFNENV  ADMIN \"C D.INI\"", "IFEXISTENV PATH X.INI Y.CMD",
+        "IFNEXISTENV NOWIN", "IFNEXISTKEY [s]k NONE.INI A.CMD", "IFEXISTKEY [s]k T.INI  A.CMD",
+        "IFX A.INI A.CMD", "INI.INI A.CMD"}) {
+    testing::FakePlatform platform;
+    platform.membership.groups["STAFF"] = true;
+    platform.environment.variables["PATH"] = "/bin";
+    platform.files.files["T.INI"] = "[s]\r\nk=v\r\n";
+    platform.runtime.options.silent = true;
+    ShortText evaluated(line);
+    evaluateCondition(platform.runtime, evaluated, nullptr);
+    const std::string_view text = line;
+    EXPECT_EQ(copyRange(text, conditionTextStart(text), static_cast<int>(text.size())),
+              evaluated.view())
+        << line;
   }
 }
 

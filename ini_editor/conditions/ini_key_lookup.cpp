@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/dos_file_names.h"
 #include "base/file_system.h"
 #include "base/program_exit.h"
 #include "base/text_file.h"
@@ -50,7 +51,7 @@ bool iniHasKey(Runtime& runtime, const ShortText& iniName, std::string_view word
   }
   if (key.empty())
     return false;
-  auto file = runtime.files.openRead(iniName.str());
+  auto file = runtime.files.openRead(hostFileName(runtime, iniName));
   if (!file) {
     // A file that is not there has no keys; one that is there but can't be read must not pass
     // for one without keys, or the run would drop or keep lines it was told not to.

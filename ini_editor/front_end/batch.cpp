@@ -4,8 +4,10 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/console.h"
+#include "base/dos_file_names.h"
 #include "base/expand_variables.h"
 #include "base/file_system.h"
 #include "base/program_exit.h"
@@ -14,27 +16,77 @@
 #include "conditions/condition.h"
 #include "front_end/cmd_reader.h"
 #include "front_end/pair.h"
+#include "front_end/pair_line.h"
 
 namespace ormiva {
 namespace {
 
-/// An ICM line read: the pair it names (both names empty when it names none).
-struct PairLine {
-  ShortText iniName;
-  ShortText cmdName;
-  std::string problem;  ///< what --strict refuses in the line; empty when nothing
+/// One line of an ICM file as read.
+struct IcmLine {
+  std::string text;
+  bool cut = false;  ///< longer than the limit, so cut as read
 };
 
-PairLine readPairLine(Runtime& runtime, const LineReader& reader, const std::string& text) {
-  PairLine pair;
+/// Every line of ICM file `icmName`, as read.
+std::vector<IcmLine> readIcmFile(Runtime& runtime, const ShortText& icmName) {
+  std::unique_ptr<ReadableFile> file = runtime.files.openRead(hostFileName(runtime, icmName));
+  if (!file)
+    fileError(runtime, "**** ERROR **** Can't open ICMFile <" + icmName.str() + ">");
+  LineReader reader(*file, icmName.str(), runtime.console, LongLines::Cut);
+  std::vector<IcmLine> lines;
+  std::string text;
+  while (reader.readLine(text))
+    lines.push_back({text, reader.lastLineWasCut()});
+  if (!file->close()) {
+    runtimeError(runtime.console, kDiskWriteError,
+                 "can't close <" + icmName.str() + ">: " + std::strerror(errno));
+  }
+  return lines;
+}
+
+[[noreturn]] void unterminatedQuote(Runtime& runtime, const ShortText& icmName,
+                                    std::size_t lineNumber) {
+  fileError(runtime, "**** ERROR **** Missing closing quote in ICMFile <" + icmName.str() +
+                         "> line " + std::to_string(lineNumber));
+}
+
+/// Ends the run at the first pair line with an unterminated quote in a name field, before any
+/// pair is edited. Conditions are not evaluated: their words are passed over, so a line fails
+/// whether or not its condition would hold.
+void checkQuotes(Runtime& runtime, const ShortText& icmName, const std::vector<IcmLine>& lines) {
+  // Expanded as the batch will expand them, without the warnings it prints then.
+  Runtime quiet = runtime;
+  quiet.options.silent = true;
+  quiet.options.verbose = false;
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    const ShortText line = expandVariables(quiet, ShortText(lines[index].text));
+    if (!line.empty() && line[0] == ';')
+      continue;
+    const int start = line.size() > 1 && line[0] == 'I' ? conditionTextStart(line.view()) : 1;
+    if (splitPairLine(copyRange(line.view(), start, static_cast<int>(line.size())))
+            .unterminatedQuote)
+      unterminatedQuote(runtime, icmName, index + 1);
+  }
+}
+
+/// An ICM line read: the pair it names (both names empty when it names none).
+struct IcmPair {
+  ShortText iniName;
+  ShortText cmdName;
+  bool unterminatedQuote = false;  ///< a name field opens a double quote that never closes
+  std::string problem;             ///< what --strict refuses in the line; empty when nothing
+};
+
+IcmPair readPairLine(Runtime& runtime, const IcmLine& read) {
+  IcmPair pair;
   // Expansion comes first, so comments and conditions may use variables too.
   ExpansionReport report;
-  ShortText line = expandVariables(runtime, ShortText(text), &report);
+  ShortText line = expandVariables(runtime, ShortText(read.text), &report);
   if (!line.empty() && line[0] == ';')
     return pair;
   const bool blank = trimRight(line.view()).empty();
   if (!blank)
-    pair.problem = readingProblem(line.view(), report, reader.lastLineWasCut());
+    pair.problem = readingProblem(line.view(), report, read.cut);
   ConditionOutcome outcome = ConditionOutcome::NoCondition;
   if (line.size() > 1 && line[0] == 'I') {
     const ShortText before = line;
@@ -43,38 +95,19 @@ PairLine readPairLine(Runtime& runtime, const LineReader& reader, const std::str
     if (outcome == ConditionOutcome::NoCondition && pair.problem.empty())
       pair.problem = unknownCondition(before.view());
   }
-  int position = 1;
-  pair.iniName = ShortText(scanWord(line.view(), position));
-  while (position <= static_cast<int>(line.size()) &&
-         isBlankOrTab(line[static_cast<std::size_t>(position - 1)])) {
-    ++position;
-  }
-  pair.cmdName = ShortText(scanWord(line.view(), position));
-  if (pair.iniName.empty() || pair.cmdName.empty()) {
+  const PairLine names = splitPairLine(line.view());
+  pair.unterminatedQuote = names.unterminatedQuote;
+  if (names.iniName.empty() || names.cmdName.empty()) {
     if (!blank && outcome != ConditionOutcome::Fails && pair.problem.empty()) {
       pair.problem = !line.empty() && isBlankOrTab(line[0])
                          ? "blank at the start of the line"
                          : "a pair line needs an INI-file and a CMD-file name";
     }
-    pair.iniName.clear();
-    pair.cmdName.clear();
+    return pair;
   }
+  pair.iniName = names.iniName;
+  pair.cmdName = names.cmdName;
   return pair;
-}
-
-/// Opens ICM file `icmName`; ends the run with exit code 1 when it can't be opened.
-std::unique_ptr<ReadableFile> openIcmFile(Runtime& runtime, const ShortText& icmName) {
-  std::unique_ptr<ReadableFile> file = runtime.files.openRead(icmName.str());
-  if (!file)
-    fileError(runtime, "**** ERROR **** Can't open ICMFile <" + icmName.str() + ">");
-  return file;
-}
-
-void closeIcmFile(Runtime& runtime, ReadableFile& file, const ShortText& icmName) {
-  if (!file.close()) {
-    runtimeError(runtime.console, kDiskWriteError,
-                 "can't close <" + icmName.str() + ">: " + std::strerror(errno));
-  }
 }
 
 }  // namespace
@@ -83,35 +116,35 @@ void processBatch(Runtime& runtime, const ShortText& icmName) {
   Console& console = runtime.console;
   if (runtime.options.verbose)
     console.printLine("Reading ICM-File <" + icmName.str() + ">");
-  std::unique_ptr<ReadableFile> file = openIcmFile(runtime, icmName);
-  LineReader reader(*file, icmName.str(), console, LongLines::Cut);
-  std::string text;
-  while (reader.readLine(text)) {
-    const PairLine pair = readPairLine(runtime, reader, text);
+  const std::vector<IcmLine> lines = readIcmFile(runtime, icmName);
+  checkQuotes(runtime, icmName, lines);
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    const IcmPair pair = readPairLine(runtime, lines[index]);
+    if (pair.unterminatedQuote)
+      unterminatedQuote(runtime, icmName, index + 1);
     if (pair.iniName.empty())
       continue;
     if (runtime.options.verbose)
       console.printLine(pair.iniName.str() + " " + pair.cmdName.str());
     processPair(runtime, pair.iniName, pair.cmdName);
   }
-  closeIcmFile(runtime, *file, icmName);
 }
 
 std::optional<StrictProblem> checkBatch(Runtime& runtime, const ShortText& icmName) {
-  std::unique_ptr<ReadableFile> file = openIcmFile(runtime, icmName);
-  LineReader reader(*file, icmName.str(), runtime.console, LongLines::Cut);
-  std::string text;
-  std::optional<StrictProblem> found;
-  for (int number = 1; !found && reader.readLine(text); ++number) {
-    const PairLine pair = readPairLine(runtime, reader, text);
-    if (!pair.problem.empty()) {
-      found = StrictProblem{icmName.str(), number, pair.problem};
-    } else if (!pair.iniName.empty()) {
-      found = checkCmdFile(runtime, pair.cmdName, pair.iniName);
+  const std::vector<IcmLine> lines = readIcmFile(runtime, icmName);
+  // An unclosed quote is an error of its own, as in the run.
+  checkQuotes(runtime, icmName, lines);
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    const IcmPair pair = readPairLine(runtime, lines[index]);
+    const int number = static_cast<int>(index) + 1;
+    if (!pair.problem.empty())
+      return StrictProblem{icmName.str(), number, pair.problem};
+    if (!pair.iniName.empty()) {
+      if (std::optional<StrictProblem> found = checkCmdFile(runtime, pair.cmdName, pair.iniName))
+        return found;
     }
   }
-  closeIcmFile(runtime, *file, icmName);
-  return found;
+  return std::nullopt;
 }
 
 }  // namespace ormiva

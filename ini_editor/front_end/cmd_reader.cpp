@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/console.h"
+#include "base/dos_file_names.h"
 #include "base/expand_variables.h"
 #include "base/file_system.h"
 #include "base/program_exit.h"
@@ -74,9 +75,10 @@ bool isReplacement(CommandKind kind) {
   return kind == CommandKind::Replace || kind == CommandKind::ReplaceCaseSensitive;
 }
 
-/// Opens CMD file `cmdName`; ends the run with exit code 1 when it can't be opened.
+/// Opens CMD file `cmdName` (through its host name); ends the run with exit code 1 when it can't
+/// be opened.
 std::unique_ptr<ReadableFile> openCmdFile(Runtime& runtime, const ShortText& cmdName) {
-  std::unique_ptr<ReadableFile> file = runtime.files.openRead(cmdName.str());
+  std::unique_ptr<ReadableFile> file = runtime.files.openRead(hostFileName(runtime, cmdName));
   if (!file)
     fileError(runtime, "**** ERROR **** Can't open CMDFile <" + cmdName.str() + ">");
   return file;

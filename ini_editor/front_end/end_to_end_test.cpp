@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "front_end/backup_name.h"
 #include "testing/host_files.h"
 
 namespace ormiva {
@@ -174,6 +175,41 @@ TEST(CommandLine, RefusalsShowTheReasonAndTheHelpScreens) {
     EXPECT_EQ(run.exitCode, 2) << c.reason;
     EXPECT_EQ(run.out, c.reason + "\n\n" + screens) << c.reason;
     EXPECT_EQ(readTree(scratch.path()), before) << c.reason;
+  }
+}
+
+TEST(DosNames, SeveralMatchesAreAmbiguousUnlessOneIsSpelledExactly) {
+  // Two folders that differ only in letter case can't be checked in as fixture files: some hosts
+  // would fold them into one.
+  const std::string banner = "Ormiva V1.27 1994.11.16 - modifies INI-Files with CMD-Files\n";
+  struct Case {
+    const char* iniName;
+    std::string out;
+    int exitCode;
+    const char* edited;  ///< the INI file rewritten, or null
+  };
+  const Case cases[] = {
+      {"C:\\WINDOWS\\WIN.INI",
+       banner + "**** ERROR **** Ambiguous file name <C:\\WINDOWS\\WIN.INI>\n", 1, nullptr},
+      {"C:\\windows\\WIN.INI", banner, 0, "c/windows/win.ini"},
+  };
+  for (const Case& c : cases) {
+    testing::TemporaryDirectory scratch;
+    fs::create_directories(scratch / "c/windows");
+    fs::create_directories(scratch / "c/Windows");
+    testing::writeFile(scratch / "c/windows/win.ini", "[a]\r\nx=1\r\n");
+    testing::writeFile(scratch / "c/Windows/win.ini", "[a]\r\nx=1\r\n");
+    testing::writeFile(scratch / "A.CMD", "+[a]x=2\r\n");
+    Tree expected = readTree(scratch.path());
+    if (c.edited) {
+      expected[c.edited] = "[a]\r\nx=2\r\n";
+      expected[backupName(c.edited)] = "[a]\r\nx=1\r\n";
+    }
+    const testing::ProcessResult run =
+        runProcess(ORMIVA_BINARY, {c.iniName, "A.CMD"}, {"DOS_DRIVES=C=c"}, "", scratch.path());
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.iniName;
+    EXPECT_EQ(run.out, c.out) << c.iniName;
+    EXPECT_EQ(readTree(scratch.path()), expected) << c.iniName;
   }
 }
 

@@ -24,6 +24,9 @@ struct Scenario {
   Files files;
   std::vector<std::string> args;
   std::vector<std::string> iniNames;  ///< the INI files whose content must never be lost
+  /// Files found on the host under another spelling than the one written: messages name them
+  /// as written.
+  std::map<std::string, std::string> writtenAs{};
 };
 
 struct Outcome {
@@ -114,8 +117,10 @@ void checkEveryFailure(const Scenario& scenario, bool silent) {
           << ini << " is not as before at " << label;
     }
     if (failed.exitCode == 0) {
-      // A failed look at a file may only say what was so anyway.
+      // A failed look at a file (whether it is there, a folder's names for a DOS name in another
+      // letter case, where a link leads) may only say what was so anyway.
       EXPECT_TRUE(fault.kind == FileOperation::CanOpenReadWrite ||
+                  fault.kind == FileOperation::Exists || fault.kind == FileOperation::ListFolder ||
                   fault.kind == FileOperation::FinalTarget)
           << label;
       EXPECT_EQ(failed.files, clean.files) << label;
@@ -168,9 +173,11 @@ void checkEveryFailure(const Scenario& scenario, bool silent) {
       EXPECT_TRUE(startsWith(last, "Runtime error " + std::to_string(failed.exitCode) + ": "))
           << last;
       // A new file is named as the INI file it becomes.
-      const std::string named = isNewFileName(fault.name)
-                                    ? fault.name.substr(0, fault.name.find(".ormiva-new"))
-                                    : fault.name;
+      std::string named = isNewFileName(fault.name)
+                              ? fault.name.substr(0, fault.name.find(".ormiva-new"))
+                              : fault.name;
+      if (const auto written = scenario.writtenAs.find(named); written != scenario.writtenAs.end())
+        named = written->second;
       EXPECT_NE(last.find("<" + named + ">"), std::string::npos) << last;
     } else {
       EXPECT_EQ(failed.exitCode, 1) << label << ": " << failed.output;
@@ -188,6 +195,14 @@ TEST(FaultInjection, SinglePairWithOldBackup) {
       {{"WIN.INI", largeIni(200 * 1024)}, {"./WIN.bak", "[old]\r\n"}, {"A.CMD", kCmd}},
       {"WIN.INI", "A.CMD"},
       {"WIN.INI"}};
+  checkEveryFailure(scenario, false);
+}
+
+TEST(FaultInjection, SinglePairFoundInAnotherLetterCase) {
+  const Scenario scenario{{{"win.ini", largeIni(100 * 1024)}, {"A.CMD", kCmd}},
+                          {"WIN.INI", "A.CMD"},
+                          {"win.ini"},
+                          {{"win.ini", "WIN.INI"}}};
   checkEveryFailure(scenario, false);
 }
 

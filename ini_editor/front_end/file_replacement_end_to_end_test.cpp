@@ -2,8 +2,10 @@
 // system: symbolic links, permission bits and owners, a folder the user may not write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "testing/host_files.h"
 
@@ -47,6 +49,34 @@ TEST(FileReplacement, ALinkedIniFileIsEditedAtItsFinalTargetAndTheLinksStay) {
     EXPECT_FALSE(fs::exists(scratch.dir / "CHAIN.bak")) << name;
   }
   EXPECT_EQ(readFile(scratch.dir / "real" / "SYSTEM.bak"), kNew);
+}
+
+TEST(FileReplacement, ADosNameInAnotherLetterCaseThatIsALinkIsFoundThenFollowed) {
+  Scratch scratch;
+  fs::create_directories(scratch.dir / "c" / "Windows");
+  fs::create_directory(scratch.dir / "real");
+  writeFile(scratch.dir / "real" / "System.ini", kOld);
+  writeFile(scratch.dir / "real" / "SYSTEM.BAK", "[older]\r\n");
+  fs::create_symlink("../../real/System.ini", scratch.dir / "c" / "Windows" / "win.ini");
+  const testing::ProcessResult run =
+      runProcess(ORMIVA_BINARY, {"/s", "/v", "C:\\WINDOWS\\WIN.INI", "A.CMD"}, {"DOS_DRIVES=C=c"},
+                 "", scratch.dir.path());
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  // The name is found on the host first, and shown once; the link found there is followed.
+  EXPECT_NE(run.out.find("Using <c/Windows/win.ini> for <C:\\WINDOWS\\WIN.INI>\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(fs::read_symlink(scratch.dir / "c" / "Windows" / "win.ini"), "../../real/System.ini");
+  EXPECT_EQ(readFile(scratch.dir / "real" / "System.ini"), kNew);
+  // The backup lies beside the target, named after it; the old one in another letter case went.
+  EXPECT_EQ(readFile(scratch.dir / "real" / "System.bak"), kOld);
+  EXPECT_FALSE(fs::exists(scratch.dir / "real" / "SYSTEM.BAK"));
+  EXPECT_FALSE(fs::exists(scratch.dir / "c" / "Windows" / "win.bak"));
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(scratch.dir / "real"))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"System.bak", "System.ini"}));
 }
 
 TEST(FileReplacement, ADanglingLinkIsAMissingFileCreatedAtItsTargetWithN) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/console.h"
+#include "base/dos_file_names.h"
 #include "base/file_system.h"
 #include "base/program_exit.h"
 #include "base/text_file.h"
@@ -29,7 +30,7 @@ int printKeyValues(Runtime& runtime, const ShortText& iniName, const ShortText& 
   const std::optional<KeyName> wanted = parseKeyName(keyName.view());
   if (!wanted)
     return 1;  // the command line parser refuses such a name
-  std::unique_ptr<ReadableFile> file = runtime.files.openRead(iniName.str());
+  std::unique_ptr<ReadableFile> file = runtime.files.openRead(hostFileName(runtime, iniName));
   if (!file) {
     fileError(runtime, errno == ENOENT
                            ? "**** ERROR **** Can't find <" + iniName.str() + ">"

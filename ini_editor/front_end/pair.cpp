@@ -6,6 +6,7 @@
 
 #include "base/command_list.h"
 #include "base/console.h"
+#include "base/dos_file_names.h"
 #include "base/file_system.h"
 #include "base/program_exit.h"
 #include "base/text_file.h"
@@ -30,19 +31,22 @@ std::string inBrackets(std::string_view name) {
                          ", it would be its own backupfile");
 }
 
-// The INI file is there: the old backup goes, the INI file becomes the backup, and the new INI
-// file is written from it beside the INI file and put in its place when complete.
+// The INI file is there (as `target` on the host, a link's final target): the old backup goes,
+// the INI file becomes the backup, and the new INI file is written from it beside the INI file
+// and put in its place when complete.
 void rewriteExisting(Runtime& runtime, const ShortText& iniName, const std::string& target,
                      const std::string& backup, CommandList& commands,
                      const ReplaceList& replaces) {
   FileSystem& files = runtime.files;
+  // Made on DOS, the old backup may be spelled in another letter case.
+  const std::string oldBackup = hostBackupName(runtime, backup);
   // The old backup is deleted only here, with the INI file at hand to take its place: a missing
   // INI file may exist only as that backup (left by an earlier failed run).
-  if (fileExists(files, backup)) {
+  if (fileExists(files, oldBackup)) {
     if (runtime.options.verbose)
-      runtime.console.printLine("Deleting old backup :" + backup);
-    if (!files.remove(backup)) {
-      fileError(runtime, "**** ERROR **** Can't delete old backupfile " + inBrackets(backup));
+      runtime.console.printLine("Deleting old backup :" + oldBackup);
+    if (!files.remove(oldBackup)) {
+      fileError(runtime, "**** ERROR **** Can't delete old backupfile " + inBrackets(oldBackup));
     }
   }
   IniReplacement replacement(runtime, iniName.str(), target, backup);
@@ -116,9 +120,10 @@ void processPair(Runtime& runtime, const ShortText& iniName, const ShortText& cm
       runtime.console.printLine("No commands/replaces found");
     return;
   }
-  // A symbolic link is followed: the file it finally names is edited and backed up beside it,
-  // and the link stays as it is.
-  const std::string target = runtime.files.finalTarget(iniName.str());
+  // The name is found on the host first (drive mapped, letter case resolved); a symbolic link
+  // there is followed: the file it finally names is edited and backed up beside it, and the link
+  // stays as it is.
+  const std::string target = runtime.files.finalTarget(hostFileName(runtime, iniName));
   if (isBackupFileName(target))
     ownBackupFile(runtime, iniName);
   const std::string backup = backupName(target, runtime.files.currentFolder());

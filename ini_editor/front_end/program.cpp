@@ -3,6 +3,7 @@
 #include <new>
 
 #include "base/console.h"
+#include "base/dos_file_names.h"
 #include "base/group_membership.h"
 #include "base/program_exit.h"
 #include "front_end/arguments.h"
@@ -32,10 +33,13 @@ int runOrmiva(Runtime& runtime, const std::vector<std::string>& args) {
       endProgram(0);
     }
     // A script reads the values alone: no banner.
-    if (options.get)
+    if (options.get) {
+      readDriveTable(runtime);
       endProgram(printKeyValues(runtime, names.firstFileName, names.secondFileName));
+    }
     if (!options.silent)
       showBanner(runtime.console);
+    readDriveTable(runtime);
     if (options.strict)
       checkBeforeRun(runtime, names);
     if (runtime.options.batchMode) {

@@ -65,7 +65,8 @@ void checkBeforeRun(Runtime& runtime, const FileNames& names) {
                    runtime.files,
                    runtime.membership,
                    runtime.shellVariables,
-                   runtime.options};
+                   runtime.options,
+                   runtime.dosNames};
   std::optional<StrictProblem> problem;
   try {
     problem = runtime.options.batchMode

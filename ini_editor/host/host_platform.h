@@ -3,6 +3,7 @@
 // when the program is built), and the stand-ins it offers for the DOS command interpreter's
 // environment and for NetWare. Only main and the tests use this header.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,8 @@ class PosixFileSystem : public FileSystem {
   bool canOpenReadWrite(const std::string& name) override;
   bool remove(const std::string& name) override;
   bool renameNoReplace(const std::string& from, const std::string& to) override;
+  bool exists(const std::string& name) override;
+  std::optional<std::vector<std::string>> listFolder(const std::string& folder) override;
   std::unique_ptr<WritableFile> createNew(const std::string& name) override;
   bool renameReplacing(const std::string& from, const std::string& to) override;
   bool copyAttributes(const std::string& from, const std::string& to) override;

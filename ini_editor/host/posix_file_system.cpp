@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -5,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <string_view>
 #include <vector>
 
 #include "host/host_platform.h"
@@ -134,6 +136,30 @@ bool PosixFileSystem::renameNoReplace(const std::string& from, const std::string
     return false;
   }
   return true;
+}
+
+bool PosixFileSystem::exists(const std::string& name) {
+  struct stat info;
+  return ::stat(name.c_str(), &info) == 0;
+}
+
+std::optional<std::vector<std::string>> PosixFileSystem::listFolder(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr)
+    return std::nullopt;
+  std::vector<std::string> names;
+  errno = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..")
+      names.emplace_back(name);
+  }
+  // A listing cut short could miss the one match and make a name look new.
+  const bool complete = errno == 0;
+  ::closedir(dir);
+  if (!complete)
+    return std::nullopt;
+  return names;
 }
 
 bool PosixFileSystem::renameReplacing(const std::string& from, const std::string& to) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct FileOperation {
     Read,
     Write,
     Close,
+    Exists,
+    ListFolder,
     CreateNew,
     Sync,
     CopyAttributes,  ///< looks at the old file (stat) and sets the new one's attributes
@@ -69,6 +72,14 @@ class FaultyFileSystem : public FileSystem {
   }
   bool renameNoReplace(const std::string& from, const std::string& to) override {
     return !fails(FileOperation::Rename, from) && inner_.renameNoReplace(from, to);
+  }
+  bool exists(const std::string& name) override {
+    return !fails(FileOperation::Exists, name) && inner_.exists(name);
+  }
+  std::optional<std::vector<std::string>> listFolder(const std::string& folder) override {
+    if (fails(FileOperation::ListFolder, folder))
+      return std::nullopt;
+    return inner_.listFolder(folder);
   }
   std::unique_ptr<WritableFile> createNew(const std::string& name) override {
     if (fails(FileOperation::CreateNew, name))

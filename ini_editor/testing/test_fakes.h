@@ -3,8 +3,11 @@
 #include <cerrno>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/console.h"
 #include "base/environment.h"
@@ -83,6 +86,32 @@ class MemoryFileSystem : public FileSystem {
     files.erase(from);
     return true;
   }
+  /// A name is there as a file, or as a folder that some file's name runs through ("a" for
+  /// "a/b.ini"); "." is always there.
+  bool exists(const std::string& name) override {
+    return files.count(name) || withoutDotSlash(name) == "." || listFolder(name).has_value();
+  }
+  /// The first part after `folder` of every file name inside it; "x" and "./x" are both in ".".
+  std::optional<std::vector<std::string>> listFolder(const std::string& folder) override {
+    std::string prefix(withoutDotSlash(folder));
+    if (prefix == ".") {
+      prefix.clear();
+    } else if (!prefix.ends_with('/')) {
+      prefix += '/';
+    }
+    std::set<std::string> names;
+    for (const auto& entry : files) {
+      std::string_view inside = withoutDotSlash(entry.first);
+      if (!inside.starts_with(prefix))
+        continue;
+      inside.remove_prefix(prefix.size());
+      if (!inside.empty() && inside[0] != '/')
+        names.emplace(inside.substr(0, inside.find('/')));
+    }
+    if (names.empty() && !prefix.empty())
+      return std::nullopt;
+    return std::vector<std::string>(names.begin(), names.end());
+  }
   bool renameReplacing(const std::string& from, const std::string& to) override {
     if (!files.count(from)) {
       errno = ENOENT;
@@ -103,6 +132,12 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, bool> readOnly;
 
  private:
+  static std::string_view withoutDotSlash(std::string_view name) {
+    while (name.starts_with("./"))
+      name.remove_prefix(2);
+    return name;
+  }
+
   class Reader : public ReadableFile {
    public:
     explicit Reader(std::string content) : content_(std::move(content)) {}

@@ -1,0 +1,46 @@
+#include "base/dos_file_names.h"
+
+#include <optional>
+
+#include "base/console.h"
+#include "base/dos_name_lookup.h"
+#include "base/environment.h"
+#include "base/program_exit.h"
+
+namespace ormiva {
+namespace {
+
+/// The host path of `name`, ending the run when it is ambiguous; `shownAs` is what the error
+/// message calls the file.
+std::string foundOrAmbiguous(Runtime& runtime, const std::string& name, std::string_view shownAs) {
+  FoundName found = findDosName(runtime.files, name);
+  if (found.ambiguous)
+    fileError(runtime, "**** ERROR **** Ambiguous file name <" + std::string(shownAs) + ">");
+  return std::move(found.path);
+}
+
+}  // namespace
+
+void readDriveTable(Runtime& runtime) {
+  DriveTableParse parse = parseDriveTable(runtime.environment.lookup("DOS_DRIVES"));
+  if (parse.badEntry)
+    fileError(runtime, "**** ERROR **** Invalid DOS_DRIVES entry <" + *parse.badEntry + ">");
+  runtime.dosNames.drives = std::move(parse.drives);
+}
+
+std::string hostFileName(Runtime& runtime, const ShortText& name) {
+  const std::optional<std::string> mapped = mapDrive(runtime.dosNames.drives, name.view());
+  std::string path = foundOrAmbiguous(runtime, mapped ? *mapped : name.str(), name.view());
+  if (runtime.options.verbose && path != name.view()) {
+    std::string line = "Using <" + path + "> for <" + name.str() + ">";
+    if (runtime.dosNames.shown.insert(line).second)
+      runtime.console.printLine(line);
+  }
+  return path;
+}
+
+std::string hostBackupName(Runtime& runtime, const std::string& built) {
+  return foundOrAmbiguous(runtime, built, built);
+}
+
+}  // namespace ormiva
