@@ -64,6 +64,9 @@ TEST(OutputFiles, ALinkedNameIsFollowedAndTheLinkStays) {
 }
 
 TEST(OutputFiles, ADosNameIsFoundFirstAndItsLinkFollowedThen) {
+  if (windowsHost()) {
+    GTEST_SKIP() << "symbolic links: the Win32 calls follow them, and Windows users have few";
+  }
   const std::string created = createdGroup();
   ScratchDir dir;
   fs::create_directories(dir / "c" / "Windows");

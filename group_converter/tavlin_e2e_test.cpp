@@ -137,6 +137,10 @@ TEST(DosNames, ADosBoxTreeIsReachedThroughDosDrives) {
   EXPECT_EQ(readBytes(dir / "c/WINDOWS/tools.grb"), readBytes(kTools));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "c/WINDOWS"), fs::directory_iterator()), 3);
 
+  if (windowsHost()) {
+    GTEST_SKIP()
+        << "one spelling of a name only: the Windows file system ignores letter case itself";
+  }
   // Two spellings of one name: neither is used, and nothing changes.
   fs::copy_file(kTools, dir / "c/WINDOWS/Tools.grp");
   const RunResult ambiguous =

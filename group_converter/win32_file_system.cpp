@@ -240,6 +240,30 @@ bool Win32FileSystem::isFolder(const std::string& name) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+bool Win32FileSystem::exists(const std::string& name) {
+  return attributesOf(name) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::optional<std::vector<std::string>> Win32FileSystem::listFolder(const std::string& folder) {
+  const bool separated = folder.empty() || endsInSeparator(folder) || folder.back() == ':';
+  WIN32_FIND_DATAW found;
+  HANDLE search = ::FindFirstFileW(widePath(folder + (separated ? "*" : "\\*")).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    return std::nullopt;
+  }
+  std::vector<std::string> names;
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name != L"." && name != L"..") {
+      names.push_back(utf8FromWide(name));
+    }
+  } while (::FindNextFileW(search, &found));
+  // A listing cut short might lack the one match, and a new file would be made beside it.
+  const bool whole = ::GetLastError() == ERROR_NO_MORE_FILES;
+  ::FindClose(search);
+  return whole ? std::optional(std::move(names)) : std::nullopt;
+}
+
 FileTarget Win32FileSystem::lookUp(const std::string& name) {
   // The Win32 calls follow links themselves, and a rename renames the link (few Windows users
   // have any): the name is the target.

@@ -1,6 +1,8 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "file_system.h"
 
@@ -17,6 +19,10 @@ class Win32FileSystem : public FileSystem {
   bool renameNoReplace(const std::string& from, const std::string& to) override;
   /// GetFileAttributesW, which also takes a name ending in "\".
   bool isFolder(const std::string& name) override;
+  /// GetFileAttributesW.
+  bool exists(const std::string& name) override;
+  /// FindFirstFileW and FindNextFileW.
+  std::optional<std::vector<std::string>> listFolder(const std::string& folder) override;
   /// The name itself (the Win32 calls follow links); devices such as CON are FileKind::Other.
   FileTarget lookUp(const std::string& name) override;
   /// CREATE_NEW on `beside` with a six-letter suffix.

@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include "test_process.h"
 
@@ -87,10 +90,27 @@ RunResult runTavlin(const std::filesystem::path& dir, const std::vector<std::str
     limit.ProcessMemoryLimit = addressSpaceLimit;
     ::SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limit, sizeof limit);
   }
+  // The child takes this process's environment with the entries of `setup` on top: they are set
+  // here for the start and put back afterwards.
+  std::vector<std::pair<std::wstring, std::optional<std::wstring>>> saved;
+  for (const std::string& entry : setup.environment) {
+    const std::wstring wideEntry = toWide(entry);
+    const std::size_t equals = wideEntry.find(L'=');
+    const std::wstring name = wideEntry.substr(0, equals);
+    std::optional<std::wstring> old;
+    if (const wchar_t* value = ::_wgetenv(name.c_str())) {
+      old = value;
+    }
+    saved.emplace_back(name, old);
+    ::SetEnvironmentVariableW(name.c_str(), wideEntry.c_str() + equals + 1);
+  }
   const auto start = std::chrono::steady_clock::now();
   PROCESS_INFORMATION process{};
   const BOOL started = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
                                         CREATE_SUSPENDED, nullptr, dir.c_str(), &startup, &process);
+  for (const auto& [name, old] : saved) {
+    ::SetEnvironmentVariableW(name.c_str(), old ? old->c_str() : nullptr);
+  }
   ::CloseHandle(writeEnd);
   RunResult result;
   if (started) {

@@ -179,6 +179,9 @@ TEST(CommandLine, RefusalsShowTheReasonAndTheHelpScreens) {
 }
 
 TEST(DosNames, SeveralMatchesAreAmbiguousUnlessOneIsSpelledExactly) {
+  if (testing::windowsHost())
+    GTEST_SKIP()
+        << "one spelling of a name only: the Windows file system ignores letter case itself";
   // Two folders that differ only in letter case can't be checked in as fixture files: some hosts
   // would fold them into one.
   const std::string banner = "Ormiva V1.27 1994.11.16 - modifies INI-Files with CMD-Files\n";

@@ -52,6 +52,8 @@ TEST(FileReplacement, ALinkedIniFileIsEditedAtItsFinalTargetAndTheLinksStay) {
 }
 
 TEST(FileReplacement, ADosNameInAnotherLetterCaseThatIsALinkIsFoundThenFollowed) {
+  if (testing::windowsHost())
+    GTEST_SKIP() << "symbolic links: the Win32 calls follow them, and Windows users have few";
   Scratch scratch;
   fs::create_directories(scratch.dir / "c" / "Windows");
   fs::create_directory(scratch.dir / "real");

@@ -58,6 +58,8 @@ class Win32FileSystem : public FileSystem {
   bool canOpenReadWrite(const std::string& name) override;
   bool remove(const std::string& name) override;
   bool renameNoReplace(const std::string& from, const std::string& to) override;
+  bool exists(const std::string& name) override;
+  std::optional<std::vector<std::string>> listFolder(const std::string& folder) override;
   std::unique_ptr<WritableFile> createNew(const std::string& name) override;
   bool renameReplacing(const std::string& from, const std::string& to) override;
   bool copyAttributes(const std::string& from, const std::string& to) override;

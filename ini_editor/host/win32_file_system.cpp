@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
 
 #include "host/host_platform.h"
 #include "host/win32_names.h"
@@ -140,6 +141,32 @@ bool Win32FileSystem::renameNoReplace(const std::string& from, const std::string
   // Without MOVEFILE_REPLACE_EXISTING an existing target is refused; without
   // MOVEFILE_COPY_ALLOWED so is another volume, so the rename never copies.
   return ::MoveFileExW(win32Path(from).c_str(), win32Path(to).c_str(), 0) || failWithLastError();
+}
+
+bool Win32FileSystem::exists(const std::string& name) {
+  return attributesOf(name) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::optional<std::vector<std::string>> Win32FileSystem::listFolder(const std::string& folder) {
+  std::string pattern = folder;
+  if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/' && pattern.back() != ':')
+    pattern += '\\';
+  WIN32_FIND_DATAW found;
+  HANDLE search = ::FindFirstFileW(win32Path(pattern + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE)
+    return std::nullopt;
+  std::vector<std::string> names;
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name != L"." && name != L"..")
+      names.push_back(toUtf8(name));
+  } while (::FindNextFileW(search, &found));
+  // A listing cut short could miss the one match and make a name look new.
+  const bool complete = ::GetLastError() == ERROR_NO_MORE_FILES;
+  ::FindClose(search);
+  if (!complete)
+    return std::nullopt;
+  return names;
 }
 
 bool Win32FileSystem::renameReplacing(const std::string& from, const std::string& to) {

@@ -6,7 +6,9 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -186,6 +188,22 @@ TEST(WindowsHost, ThePauseReadsOneLineOfAPipeAndLeavesTheRest) {
   ::_close(saved);
   EXPECT_FALSE(terminal);
   EXPECT_EQ(rest, "second\n");
+}
+
+TEST(WindowsHost, AFolderIsListedWithoutItsDotEntriesAndAnythingThereExists) {
+  testing::TemporaryDirectory dir;
+  writeFile(dir / "Win.ini", kIni);
+  fs::create_directory(dir / "sub");
+  Win32FileSystem files;
+  std::optional<std::vector<std::string>> names = files.listFolder(dir.path().string());
+  ASSERT_TRUE(names);
+  std::sort(names->begin(), names->end());
+  EXPECT_EQ(*names, (std::vector<std::string>{"Win.ini", "sub"}));
+  EXPECT_EQ(files.listFolder((dir / "sub").string() + "\\"), std::vector<std::string>{});
+  EXPECT_FALSE(files.listFolder((dir / "none").string()));
+  EXPECT_TRUE(files.exists((dir / "WIN.INI").string()));
+  EXPECT_TRUE(files.exists((dir / "sub").string()));
+  EXPECT_FALSE(files.exists((dir / "none").string()));
 }
 
 TEST(WindowsHost, EnvironmentNamesIgnoreLetterCaseAndAnEmptyValueIsSet) {
