@@ -195,9 +195,9 @@ bool Win32FileSystem::copyAttributes(const std::string& from, const std::string&
 }
 
 bool Win32FileSystem::syncFolder(const std::string& /*name*/) {
-  // A folder cannot be flushed on its own on Windows (FlushFileBuffers wants a file handle
-  // opened for writing), and the renames are written through (MOVEFILE_WRITE_THROUGH for the
-  // replacing rename; NTFS logs every other rename): nothing is left to flush.
+  // Windows has no flush of a folder's entries short of flushing the whole volume, which needs
+  // administrator rights; NTFS journals its renames, so none is left half done. The new file's
+  // own bytes were flushed (sync) before it was renamed.
   return true;
 }
 
