@@ -254,7 +254,7 @@ TEST(FileConversions, IconsThatDoNotFitAreCountedInOneWarning) {
   std::string gri = "[Group Info]\r\nPRGName=G\r\n";
   for (int i = 0; i < 84; ++i) {
     GroupItem& item = old.items.emplace_back();
-    item.title = std::string(1, 'T');  // MinGW g++ 12 at -O3 warns, wrongly, on = "T"
+    item.title.emplace(1, 'T');  // not = "T": g++ 12 -O3 warns falsely (restrict)
     item.icon = {std::vector<std::uint8_t>(12, 1), std::vector<std::uint8_t>(128, 2),
                  std::vector<std::uint8_t>(1024, 3)};
     gri += test::concat({"[T]\r\nCommand=", std::string(200, 'c'), "\r\n"});

@@ -144,15 +144,17 @@ void checkEveryFailure(const Scenario& scenario, bool silent) {
           << "operation " << op.kind << " on " << op.name << " after the failure at " << label;
     }
     // No partial file is left: a file that was not there before is one the fault-free run makes
-    // too (a pair done before the failure), with the same content.
+    // too (a pair done before the failure), with the same content; or the new file whose removal
+    // failed, under its own name, which no run takes for anything.
     for (const auto& [name, content] : failed.files) {
-      if (!scenario.files.count(name)) {
+      const bool notRemoved = fault.kind == FileOperation::Remove && fault.name == name;
+      if (!scenario.files.count(name) && !(notRemoved && isNewFileName(name))) {
         EXPECT_TRUE(clean.files.count(name) && clean.files.at(name) == content)
             << name << " left at " << label;
       }
     }
     // A run after the failed one finds every INI file that the failure left as it was, and
-    // edits it as a fault-free run does.
+    // edits it (and turns its backup, or leaves an unchanged one) as a fault-free run does.
     const Outcome next = run(scenario, failed.files, 0);
     EXPECT_EQ(next.exitCode, 0) << "the run after " << label << ": " << next.output;
     for (const std::string& ini : scenario.iniNames) {
@@ -161,7 +163,7 @@ void checkEveryFailure(const Scenario& scenario, bool silent) {
         EXPECT_EQ(next.files.at(ini), clean.files.at(ini)) << ini << " after " << label;
         EXPECT_EQ(next.files.count(backup), clean.files.count(backup)) << ini << " after " << label;
         if (clean.files.count(backup)) {
-          EXPECT_EQ(next.files.at(backup), scenario.files.at(ini)) << ini << " after " << label;
+          EXPECT_EQ(next.files.at(backup), clean.files.at(backup)) << ini << " after " << label;
         }
       }
     }
@@ -243,6 +245,19 @@ TEST(FaultInjection, BatchCreatingAMissingFileAndLookingAtKeys) {
        {"A.CMD", "IFEXISTKEY [Section0]Key3 +[Section0]Key4=4\r\n" + std::string(kCmd)}},
       {"/n", "/c", "LOGIN.ICM"},
       {"ONE.INI", "TWO.INI"}};
+  checkEveryFailure(scenario, false);
+}
+
+TEST(FaultInjection, BatchSkippingAnUnchangedFileAndPrintingTheDiff) {
+  const Scenario scenario{{{"LOGIN.ICM", "ONE.INI SAME.CMD\r\nTWO.INI A.CMD\r\n"},
+                           {"ONE.INI", "[Section0]\r\nKey3=changed\r\n"},
+                           {"./ONE.bak", "[old]\r\n"},
+                           {"TWO.INI", largeIni(70 * 1024)},
+                           {"./TWO.bak", "[old]\r\n"},
+                           {"SAME.CMD", "+[Section0]Key3=changed\r\n"},
+                           {"A.CMD", kCmd}},
+                          {"--skip-unchanged", "--diff", "/v", "/c", "LOGIN.ICM"},
+                          {"ONE.INI", "TWO.INI"}};
   checkEveryFailure(scenario, false);
 }
 

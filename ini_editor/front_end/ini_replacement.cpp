@@ -37,8 +37,8 @@ WritableFile* IniReplacement::createNewFile() {
   newFile_ = std::move(created.file);
   created_ = true;
   // Set before anything is written: the content is never readable to more users than the old
-  // file was.
-  if (movedAway_ && !runtime_.files.copyAttributes(backup_, newName_))
+  // file was (which may still stand under its own name).
+  if (!backup_.empty() && !runtime_.files.copyAttributes(movedAway_ ? backup_ : target_, newName_))
     return nullptr;
   return newFile_.get();
 }
@@ -57,6 +57,15 @@ void IniReplacement::commit() {
                  "can't flush the folder of <" + iniName_ + ">: " + std::strerror(errno));
   }
   finished_ = true;
+}
+
+void IniReplacement::discard() {
+  finished_ = true;
+  newFile_.reset();
+  if (!runtime_.files.remove(newName_)) {
+    runtimeError(runtime_.console, kDiskWriteError,
+                 "can't delete the new copy of <" + iniName_ + ">: " + std::strerror(errno));
+  }
 }
 
 void IniReplacement::rollBack() {

@@ -14,7 +14,7 @@ namespace ormiva {
 class IniReplacement {
  public:
   /// For INI file `iniName` (as the user wrote it: messages name it), which is file `target` (a
-  /// link's final target); `backup` is the backup name of the old file.
+  /// link's final target); `backup` is the backup name of the old file, empty when there is none.
   IniReplacement(Runtime& runtime, std::string iniName, std::string target, std::string backup);
   /// Rolls back unless committed.
   ~IniReplacement();
@@ -23,11 +23,15 @@ class IniReplacement {
 
   /// Moves the old file to the backup name; false with errno set on failure (nothing moved).
   bool moveOldFileAway();
-  /// Creates the new file, with the old file's attributes when there is one; null on failure.
+  /// Creates the new file, with the old file's attributes when there is one (moved away or not);
+  /// null on failure.
   WritableFile* createNewFile();
   /// Puts the complete, closed new file in place of the INI file and flushes their folder; a
   /// failure of either ends the run with run-time error 101, rolled back.
   void commit();
+  /// Removes the complete, closed new file, which turned out the same as the old file (still in
+  /// place: never moved away); a failure ends the run with run-time error 101.
+  void discard();
   /// Removes the new file and moves the old one back (once; nothing after commit). When the old
   /// file can't be moved back, says so on one line (unless silent): it stays under the backup name.
   void rollBack();

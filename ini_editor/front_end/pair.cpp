@@ -12,7 +12,9 @@
 #include "base/text_file.h"
 #include "front_end/backup_name.h"
 #include "front_end/cmd_reader.h"
+#include "front_end/held_console.h"
 #include "front_end/ini_replacement.h"
+#include "front_end/pair_changes.h"
 #include "rewrite/rewrite_pass.h"
 
 namespace ormiva {
@@ -31,33 +33,61 @@ std::string inBrackets(std::string_view name) {
                          ", it would be its own backupfile");
 }
 
-// The INI file is there (as `target` on the host, a link's final target): the old backup goes,
-// the INI file becomes the backup, and the new INI file is written from it beside the INI file
-// and put in its place when complete.
-void rewriteExisting(Runtime& runtime, const ShortText& iniName, const std::string& target,
-                     const std::string& backup, CommandList& commands,
-                     const ReplaceList& replaces) {
-  FileSystem& files = runtime.files;
-  // Made on DOS, the old backup may be spelled in another letter case.
-  const std::string oldBackup = hostBackupName(runtime, backup);
-  // The old backup is deleted only here, with the INI file at hand to take its place: a missing
-  // INI file may exist only as that backup (left by an earlier failed run).
-  if (fileExists(files, oldBackup)) {
-    if (runtime.options.verbose)
-      runtime.console.printLine("Deleting old backup :" + oldBackup);
-    if (!files.remove(oldBackup)) {
-      fileError(runtime, "**** ERROR **** Can't delete old backupfile " + inBrackets(oldBackup));
-    }
-  }
-  IniReplacement replacement(runtime, iniName.str(), target, backup);
+// Says that the old backup goes, when there is one (true). It goes only with the INI file at hand
+// to take its place: a missing INI file may exist only as that backup (left by an earlier failed
+// run).
+bool announceOldBackup(Runtime& runtime, const std::string& backup) {
+  if (!fileExists(runtime.files, backup))
+    return false;
+  if (runtime.options.verbose)
+    runtime.console.printLine("Deleting old backup :" + backup);
+  return true;
+}
+
+void deleteOldBackup(Runtime& runtime, const std::string& backup) {
+  if (!runtime.files.remove(backup))
+    fileError(runtime, "**** ERROR **** Can't delete old backupfile " + inBrackets(backup));
+}
+
+void moveOldFileAway(Runtime& runtime, IniReplacement& replacement, const ShortText& iniName,
+                     const std::string& backup) {
   if (!replacement.moveOldFileAway()) {
     fileError(runtime, "**** ERROR **** Can't rename " + inBrackets(iniName.view()) + " to " +
                            inBrackets(backup));
   }
-  std::unique_ptr<ReadableFile> oldFile = files.openRead(backup);
+}
+
+// The INI file is there: the old backup goes, the INI file becomes the backup, and the new INI
+// file is written from it beside the INI file and put in its place when complete. With
+// --skip-unchanged the new file is written from the INI file itself first, the rewrite's messages
+// held: a new file that is the same goes again and nothing else happens; else the backups turn
+// as they would have and the messages come in their usual place.
+void rewriteExisting(Runtime& runtime, HeldConsole& held, const ShortText& iniName,
+                     const std::string& target, const std::string& backup, CommandList& commands,
+                     const ReplaceList& replaces) {
+  FileSystem& files = runtime.files;
+  const bool skipUnchanged = runtime.options.skipUnchanged;
+  // Made on DOS, the old backup may be spelled in another letter case.
+  const std::string oldBackup = hostBackupName(runtime, backup);
+  const std::string oldText = oldContent(runtime, iniName, target);
+  Runtime rewriting{skipUnchanged ? held : runtime.console,
+                    runtime.environment,
+                    files,
+                    runtime.membership,
+                    runtime.shellVariables,
+                    runtime.options};
+  IniReplacement replacement(runtime, iniName.str(), target, backup);
+  if (!skipUnchanged) {
+    if (announceOldBackup(runtime, oldBackup))
+      deleteOldBackup(runtime, oldBackup);
+    moveOldFileAway(runtime, replacement, iniName, backup);
+  }
+  const std::string& oldName = skipUnchanged ? target : backup;
+  std::unique_ptr<ReadableFile> oldFile = files.openRead(oldName);
   if (!oldFile) {
     replacement.rollBack();
-    fileError(runtime, "**** ERROR **** Can't open " + inBrackets(backup) + " for reading");
+    fileError(runtime, "**** ERROR **** Can't open " +
+                           inBrackets(skipUnchanged ? iniName.str() : backup) + " for reading");
   }
   WritableFile* newFile = replacement.createNewFile();
   if (!newFile) {
@@ -65,15 +95,31 @@ void rewriteExisting(Runtime& runtime, const ShortText& iniName, const std::stri
     fileError(runtime,
               "**** ERROR **** Can't open " + inBrackets(iniName.view()) + " to write outputfile");
   }
-  LineReader reader(*oldFile, backup, runtime.console, LongLines::Keep);
-  LineWriter writer(*newFile, iniName.str(), runtime.console);
-  rewriteIni(runtime, &reader, writer, commands, replaces);
+  CopyingFile copying(*newFile, comparesContents(runtime.options));
+  LineReader reader(*oldFile, oldName, rewriting.console, LongLines::Keep);
+  LineWriter writer(copying, iniName.str(), rewriting.console);
+  rewriteIni(rewriting, &reader, writer, commands, replaces);
   writer.close();
   if (!oldFile->close()) {
-    runtimeError(runtime.console, kDiskWriteError,
-                 "can't close " + inBrackets(backup) + ": " + std::strerror(errno));
+    runtimeError(rewriting.console, kDiskWriteError,
+                 "can't close " + inBrackets(oldName) + ": " + std::strerror(errno));
+  }
+  if (skipUnchanged) {
+    if (copying.copy() == oldText) {
+      held.release();
+      replacement.discard();
+      if (runtime.options.verbose)
+        runtime.console.printLine("No change to " + inBrackets(iniName.view()));
+      return;
+    }
+    const bool hasBackup = announceOldBackup(runtime, oldBackup);
+    held.release();
+    if (hasBackup)
+      deleteOldBackup(runtime, oldBackup);
+    moveOldFileAway(runtime, replacement, iniName, backup);
   }
   replacement.commit();
+  printDiff(runtime, iniName, oldText, copying.copy());
 }
 
 // True when a file of that name is there although it can't be opened for reading and writing (a
@@ -97,10 +143,12 @@ void createMissing(Runtime& runtime, const ShortText& iniName, const std::string
     fileError(runtime, "**** ERROR **** Can't create " + inBrackets(iniName.view()) +
                            " to write outputfile");
   }
-  LineWriter writer(*newFile, iniName.str(), runtime.console);
+  CopyingFile copying(*newFile, comparesContents(runtime.options));
+  LineWriter writer(copying, iniName.str(), runtime.console);
   rewriteIni(runtime, nullptr, writer, commands, replaces);
   writer.close();
   replacement.commit();
+  printDiff(runtime, iniName, {}, copying.copy());
 }
 
 }  // namespace
@@ -128,7 +176,14 @@ void processPair(Runtime& runtime, const ShortText& iniName, const ShortText& cm
     ownBackupFile(runtime, iniName);
   const std::string backup = backupName(target, runtime.files.currentFolder());
   if (fileExists(runtime.files, target)) {
-    rewriteExisting(runtime, iniName, target, backup, commands, replaces);
+    HeldConsole held(runtime.console);
+    try {
+      rewriteExisting(runtime, held, iniName, target, backup, commands, replaces);
+    } catch (...) {
+      // The run ends: what the rewrite printed tells why.
+      held.release();
+      throw;
+    }
   } else if (runtime.options.createMissing) {
     createMissing(runtime, iniName, target, commands, replaces);
   } else {

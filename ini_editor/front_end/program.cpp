@@ -1,10 +1,13 @@
 #include "front_end/program.h"
 
+#include <memory>
 #include <new>
 
 #include "base/console.h"
 #include "base/dos_file_names.h"
+#include "base/dry_run_files.h"
 #include "base/group_membership.h"
+#include "base/interpreter_environment.h"
 #include "base/program_exit.h"
 #include "front_end/arguments.h"
 #include "front_end/batch.h"
@@ -14,6 +17,22 @@
 #include "front_end/strict_check.h"
 
 namespace ormiva {
+namespace {
+
+void run(Runtime& runtime, const FileNames& names) {
+  if (!runtime.options.silent)
+    showBanner(runtime.console);
+  readDriveTable(runtime);
+  if (runtime.options.strict)
+    checkBeforeRun(runtime, names);
+  if (runtime.options.batchMode) {
+    processBatch(runtime, names.firstFileName);
+  } else {
+    processPair(runtime, names.firstFileName, names.secondFileName);
+  }
+}
+
+}  // namespace
 
 int runOrmiva(Runtime& runtime, const std::vector<std::string>& args) {
   int code = 0;
@@ -37,15 +56,15 @@ int runOrmiva(Runtime& runtime, const std::vector<std::string>& args) {
       readDriveTable(runtime);
       endProgram(printKeyValues(runtime, names.firstFileName, names.secondFileName));
     }
-    if (!options.silent)
-      showBanner(runtime.console);
-    readDriveTable(runtime);
-    if (options.strict)
-      checkBeforeRun(runtime, names);
-    if (runtime.options.batchMode) {
-      processBatch(runtime, names.firstFileName);
+    if (options.dryRun) {
+      DryRunFileSystem files(runtime.files);
+      const std::unique_ptr<InterpreterEnvironment> shellVariables =
+          runtime.shellVariables.dryRunCopy(files);
+      Runtime dryRun{runtime.console,    runtime.environment, files,
+                     runtime.membership, *shellVariables,     options};
+      run(dryRun, names);
     } else {
-      processPair(runtime, names.firstFileName, names.secondFileName);
+      run(runtime, names);
     }
   } catch (const ProgramExit& exit) {
     code = exit.code;

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "base/program_exit.h"
+#include "testing/faulty_file_system.h"
 #include "testing/test_fakes.h"
 
 namespace ormiva {
@@ -51,6 +55,44 @@ TEST(RunOrmiva, OutOfMemoryIsRuntimeError203) {
                   platform.membership, platform.shellVariables, {}};
   EXPECT_EQ(runOrmiva(runtime, {"/s", "WIN.INI", "A.CMD"}), 203);
   EXPECT_EQ(platform.console.output, "Runtime error 203: out of memory\n");
+}
+
+TEST(RunOrmiva, ADryRunPrintsWhatTheRunPrintsAndTouchesNoFile) {
+  const std::map<std::string, std::string> files{
+      {"LOGIN.ICM", "ONE.INI A.CMD\r\nNEW.INI A.CMD\r\nONE.INI A.CMD\r\nMISSING.INI A.CMD\r\n"},
+      {"ONE.INI", "[a]\r\nx=1\r\n"},
+      {"./ONE.bak", "[old]\r\n"},
+      {"A.CMD", "+[a]x=2\r\nS[a]x=X\r\n"}};
+  const std::vector<std::string> args{"--diff", "/v", "/c", "LOGIN.ICM"};
+  testing::FakePlatform real;
+  real.files.files = files;
+  const int code = runOrmiva(real.runtime, args);
+  ASSERT_EQ(code, 1);  // MISSING.INI is not there and /N is not given
+  ASSERT_EQ(real.shellVariables.variables.count("X"), 1u);
+
+  testing::FakePlatform platform;
+  platform.files.files = files;
+  testing::FaultyFileSystem logged(platform.files);
+  logged.shouldFail = [](const testing::FileOperation&) { return false; };
+  Runtime runtime{platform.console,    platform.environment,    logged,
+                  platform.membership, platform.shellVariables, {}};
+  std::vector<std::string> dryRunArgs{"--dry-run"};
+  dryRunArgs.insert(dryRunArgs.end(), args.begin(), args.end());
+  EXPECT_EQ(runOrmiva(runtime, dryRunArgs), code);
+  // The second pair sees what the first one wrote: its diff and messages are the real run's.
+  EXPECT_EQ(platform.console.output, real.console.output);
+  EXPECT_EQ(platform.files.files, files);
+  EXPECT_TRUE(platform.shellVariables.variables.empty());
+  for (const testing::FileOperation& op : logged.log) {
+    EXPECT_TRUE(op.kind == testing::FileOperation::OpenRead ||
+                op.kind == testing::FileOperation::Read ||
+                op.kind == testing::FileOperation::Close ||
+                op.kind == testing::FileOperation::CanOpenReadWrite ||
+                op.kind == testing::FileOperation::Exists ||
+                op.kind == testing::FileOperation::ListFolder ||
+                op.kind == testing::FileOperation::FinalTarget)
+        << op.kind << " on " << op.name;
+  }
 }
 
 }  // namespace

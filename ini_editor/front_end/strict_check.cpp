@@ -10,34 +10,9 @@
 #include "front_end/arguments.h"
 #include "front_end/batch.h"
 #include "front_end/cmd_reader.h"
+#include "front_end/held_console.h"
 
 namespace ormiva {
-namespace {
-
-/// Holds what the check prints, so that the run after it prints its own messages once. A pause
-/// shows what is held first, since it follows an error the operator must see.
-class HeldConsole : public Console {
- public:
-  explicit HeldConsole(Console& console) : console_(console) {}
-  void write(std::string_view text) override { held_ += text; }
-  void readLine() override {
-    release();
-    console_.readLine();
-  }
-  bool inputIsTerminal() override { return console_.inputIsTerminal(); }
-  void flush() override {}
-  /// Writes out what is held.
-  void release() {
-    console_.write(held_);
-    held_.clear();
-  }
-
- private:
-  Console& console_;
-  std::string held_;
-};
-
-}  // namespace
 
 std::string readingProblem(std::string_view expanded, const ExpansionReport& report,
                            bool cutWhenRead) {

@@ -114,6 +114,10 @@ HostShellEnvironment::HostShellEnvironment(FileSystem& files, Console& console, 
                                            std::uint32_t size)
     : files_(files), console_(console), path_(std::move(path)), size_(size) {}
 
+std::unique_ptr<InterpreterEnvironment> HostShellEnvironment::dryRunCopy(FileSystem& files) {
+  return std::make_unique<HostShellEnvironment>(files, console_, path_, size_);
+}
+
 bool HostShellEnvironment::setVariable(const ShortText& name, const ShortText& value) {
   // A zero byte would split a string in the block and so turn into a line break in the file.
   if (holdsZeroByte(name.view()) || holdsZeroByte(value.view()))

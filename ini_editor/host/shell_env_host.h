@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,8 @@ class HostShellEnvironment : public InterpreterEnvironment {
   /// False, with the file left as it was, when the file cannot be opened or replaced, when its
   /// contents do not fit the block, or when the change does not fit.
   bool setVariable(const ShortText& name, const ShortText& value) override;
+  /// The same file and block size, through `files`.
+  std::unique_ptr<InterpreterEnvironment> dryRunCopy(FileSystem& files) override;
 
  private:
   FileSystem& files_;

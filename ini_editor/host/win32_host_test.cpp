@@ -67,12 +67,15 @@ TEST(WindowsHost, ConsoleLinesEndInCrLfAndBackupsInTheCurrentFolderAreDotBacksla
   testing::TemporaryDirectory dir;
   writeFile(dir / "WIN.INI", kIni);
   writeFile(dir / "WIN.bak", "old");
-  const testing::ProcessResult run = editIni(dir, "WIN.INI", {"/v"});
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.rawOut.substr(0, kBanner.size() + 1),
-            kBanner.substr(0, kBanner.size() - 1) + "\r\n");
-  EXPECT_NE(run.rawOut.find("Deleting old backup :.\\WIN.bak\r\n"), std::string::npos)
-      << run.rawOut;
+  // A dry run first, which shows the backup as the real run then does.
+  for (const char* mode : {"--dry-run", "/v"}) {
+    const testing::ProcessResult run = editIni(dir, "WIN.INI", {"/v", mode});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.rawOut.substr(0, kBanner.size() + 1),
+              kBanner.substr(0, kBanner.size() - 1) + "\r\n");
+    EXPECT_NE(run.rawOut.find("Deleting old backup :.\\WIN.bak\r\n"), std::string::npos)
+        << run.rawOut;
+  }
 }
 
 TEST(WindowsHost, ADriveRelativeNameIsInTheCurrentFolderOfItsDrive) {

@@ -193,6 +193,9 @@ class FakeInterpreterEnvironment : public InterpreterEnvironment {
     }
     return true;
   }
+  std::unique_ptr<InterpreterEnvironment> dryRunCopy(FileSystem&) override {
+    return std::make_unique<FakeInterpreterEnvironment>(*this);
+  }
   std::map<std::string, std::string> variables;
   bool full = false;
 };

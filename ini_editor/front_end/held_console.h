@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "base/console.h"
+
+namespace ormiva {
+
+/// Holds what is printed until it is released, so that a step whose messages must come later (or
+/// once) can run first. A pause shows what is held first, since it follows an error the operator
+/// must see.
+class HeldConsole : public Console {
+ public:
+  /// Holds the text meant for `console`.
+  explicit HeldConsole(Console& console) : console_(console) {}
+  void write(std::string_view text) override { held_ += text; }
+  void readLine() override {
+    release();
+    console_.readLine();
+  }
+  bool inputIsTerminal() override { return console_.inputIsTerminal(); }
+  void flush() override {}
+  /// Writes out what is held.
+  void release() {
+    console_.write(held_);
+    held_.clear();
+  }
+
+ private:
+  Console& console_;
+  std::string held_;
+};
+
+}  // namespace ormiva

@@ -1,0 +1,54 @@
+#include "front_end/pair_changes.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "base/console.h"
+#include "base/memory_file.h"
+#include "base/program_exit.h"
+#include "base/text_file.h"
+#include "front_end/unified_diff.h"
+
+namespace ormiva {
+namespace {
+
+/// The lines of `text` as a run reads them from an INI file.
+std::vector<std::string> linesOf(Runtime& runtime, const std::string& name,
+                                 const std::string& text) {
+  MemoryFile file(std::make_shared<const std::string>(text));
+  LineReader reader(file, name, runtime.console, LongLines::Keep);
+  std::vector<std::string> lines;
+  for (std::string line; reader.readLine(line);)
+    lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+bool comparesContents(const Options& options) {
+  return options.diff || options.skipUnchanged;
+}
+
+std::string oldContent(Runtime& runtime, const ShortText& iniName, const std::string& target) {
+  std::string content;
+  if (!comparesContents(runtime.options))
+    return content;
+  std::unique_ptr<ReadableFile> file = runtime.files.openRead(target);
+  if (!file || !readAll(*file, content)) {
+    runtimeError(runtime.console, kDiskReadError,
+                 "can't read <" + iniName.str() + ">: " + std::strerror(errno));
+  }
+  return content;
+}
+
+void printDiff(Runtime& runtime, const ShortText& iniName, const std::string& oldText,
+               const std::string& newText) {
+  if (!runtime.options.diff || oldText == newText)
+    return;
+  runtime.console.write(unifiedDiff(iniName.view(), linesOf(runtime, iniName.str(), oldText),
+                                    linesOf(runtime, iniName.str(), newText)));
+}
+
+}  // namespace ormiva

@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+
+#include "base/file_system.h"
+#include "base/runtime.h"
+#include "base/short_text.h"
+
+namespace ormiva {
+
+/// The new INI file being written, passing everything on to `file` and keeping a copy of it when
+/// the run compares the old and new contents (--diff, --skip-unchanged).
+class CopyingFile : public WritableFile {
+ public:
+  /// Writes to `file`; keeps a copy when `keepCopy`.
+  CopyingFile(WritableFile& file, bool keepCopy) : file_(file), keepCopy_(keepCopy) {}
+  bool write(const char* data, std::size_t size) override {
+    if (keepCopy_)
+      copy_.append(data, size);
+    return file_.write(data, size);
+  }
+  bool sync() override { return file_.sync(); }
+  bool close() override { return file_.close(); }
+  /// Everything written so far (nothing unless a copy is kept).
+  const std::string& copy() const { return copy_; }
+
+ private:
+  WritableFile& file_;
+  bool keepCopy_;
+  std::string copy_;
+};
+
+/// True when the run compares the old and new contents of each INI file.
+bool comparesContents(const Options& options);
+
+/// The content of INI file `iniName`, which is file `target`, before the rewrite, when the run
+/// compares contents; empty otherwise. A failed read ends the run as a run-time error.
+std::string oldContent(Runtime& runtime, const ShortText& iniName, const std::string& target);
+
+/// Under --diff, prints the unified diff of the old and new contents of INI file `iniName`
+/// (nothing when their lines are the same); also when silent, since it was asked for.
+void printDiff(Runtime& runtime, const ShortText& iniName, const std::string& oldText,
+               const std::string& newText);
+
+}  // namespace ormiva

@@ -1,0 +1,2 @@
++[Net]server=FS2
+#[Net]old

@@ -1,0 +1,2 @@
++[Net]server=FS2
+S[Net]user=USER
