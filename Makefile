@@ -1,7 +1,7 @@
 # The two everyday commands: `make demo` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build programs demo test test-default test-sanitize test-release bench fuzz package clean
+.PHONY: all build programs demo test test-default test-sanitize test-release test-windows compare-windows bench fuzz package clean
 
 all: build
 
@@ -38,14 +38,30 @@ test-release:
 	cmake --build --preset clang-release -j $(JOBS)
 	ctest --preset clang-release -j $(JOBS) --no-tests=error
 
+# The Windows executables cross-built with MinGW-w64, their tests run under Wine.
+test-windows:
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS)
+	ctest --preset windows -j $(JOBS) --no-tests=error
+
+# The real jobs on samples/ with both builds, compared byte for byte.
+compare-windows: programs
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS) --target ormiva tavlin
+	./scripts/compare-windows.sh build/bin build-windows
+
 bench:
 	./bench/run.sh
 
 fuzz:
 	./fuzz/run.sh
 
+# The Debian package, and the ZIP for Windows from the cross build.
 package: build
 	cd build && cpack -G DEB
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS) --target ormiva tavlin manual_texts
+	cd build-windows && cpack -G ZIP
 
 clean:
-	rm -rf build build-sanitize build-release build-gcc-release build-clang-release
+	rm -rf build build-sanitize build-release build-gcc-release build-clang-release build-windows

@@ -98,11 +98,14 @@ std::string withDateChecked(const std::string& gri, std::time_t from, std::time_
   const std::string line = gri.substr(start, end - start);
   std::set<std::string> allowed;
   for (std::time_t t = from; t <= to; ++t) {
-    std::tm local{};
-    ::localtime_r(&t, &local);
+    const std::tm local = *std::localtime(&t);
+    // asctime's form; the day is padded with a blank ("%e", which not every C runtime knows).
     char text[64];
-    std::strftime(text, sizeof text, "%a %b %e %H:%M:%S %Y", &local);
-    allowed.insert("; Decompiled at "s + text);
+    std::strftime(text, sizeof text, "%a %b ", &local);
+    std::string date =
+        text + std::string(local.tm_mday < 10 ? " " : "") + std::to_string(local.tm_mday);
+    std::strftime(text, sizeof text, " %H:%M:%S %Y", &local);
+    allowed.insert("; Decompiled at "s + date + text);
   }
   if (allowed.count(line) == 0) {
     return "date line not in asctime form of the run's time: <" + line + ">";

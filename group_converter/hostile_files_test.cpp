@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 constexpr double kSecondsAllowed = 5.0;
 constexpr std::size_t kAddressSpaceAllowed = 0;
 #else
-constexpr double kSecondsAllowed = 1.0;
+// A process under Wine takes about half a second to start.
+const double kSecondsAllowed = windowsHost() ? 3.0 : 1.0;
 constexpr std::size_t kAddressSpaceAllowed = 32 * 1024 * 1024;
 #endif
 

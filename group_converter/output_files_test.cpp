@@ -1,8 +1,6 @@
 // How the real tavlin replaces its output files on a real disk: links, permission bits and owner
 // kept, folders it cannot write, a backup name taken by a folder, a console that cannot be written.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -26,13 +24,14 @@ std::string createdGroup() {
   return readBytes(dir / "n.grp");
 }
 
-mode_t modeOf(const fs::path& path) {
-  struct stat info {};
-  ::stat(path.c_str(), &info);
-  return info.st_mode & 0777;
+unsigned modeOf(const fs::path& path) {
+  return static_cast<unsigned>(fs::status(path).permissions() & fs::perms::all);
 }
 
 TEST(OutputFiles, ALinkedNameIsFollowedAndTheLinkStays) {
+  if (windowsHost()) {
+    GTEST_SKIP() << "symbolic links: the Win32 calls follow them, and Windows users have few";
+  }
   const std::string created = createdGroup();
   ScratchDir dir;
   fs::create_directory(dir / "real");
@@ -65,6 +64,9 @@ TEST(OutputFiles, ALinkedNameIsFollowedAndTheLinkStays) {
 }
 
 TEST(OutputFiles, ADosNameIsFoundFirstAndItsLinkFollowedThen) {
+  if (windowsHost()) {
+    GTEST_SKIP() << "symbolic links: the Win32 calls follow them, and Windows users have few";
+  }
   const std::string created = createdGroup();
   ScratchDir dir;
   fs::create_directories(dir / "c" / "Windows");
@@ -99,14 +101,17 @@ TEST(OutputFiles, ADosNameIsFoundFirstAndItsLinkFollowedThen) {
 }
 
 TEST(OutputFiles, PermissionBitsAndOwnerAreKept) {
+  if (windowsHost()) {
+    GTEST_SKIP() << "no permission bits or owners on Windows (WindowsHost checks the attributes)";
+  }
   ScratchDir dir;
   fs::copy_file(kGroup, dir / "a.grp");
   writeBytes(dir / "a.gri", "old text\r\n");
-  ::chmod((dir / "a.grp").c_str(), 0640);
-  ::chmod((dir / "a.gri").c_str(), 0604);
-  const bool root = ::geteuid() == 0;
+  fs::permissions(dir / "a.grp", fs::perms(0640));
+  fs::permissions(dir / "a.gri", fs::perms(0604));
+  const bool root = runningAsRoot();
   if (root) {
-    ASSERT_EQ(::chown((dir / "a.grp").c_str(), kUnprivilegedId, kUnprivilegedId), 0);
+    ASSERT_TRUE(giveTo(dir / "a.grp", {kUnprivilegedId, kUnprivilegedId}));
   }
   ASSERT_EQ(runTavlin(dir.path(), {"/d", "a.grp", "a.gri"}).exitCode, 0);
   EXPECT_EQ(modeOf(dir / "a.gri"), 0604u);
@@ -117,10 +122,8 @@ TEST(OutputFiles, PermissionBitsAndOwnerAreKept) {
   ASSERT_EQ(runTavlin(dir.path(), {"/c", "a.grp", "a.gri"}).exitCode, 0);
   EXPECT_EQ(modeOf(dir / "a.grp"), 0640u);
   if (root) {
-    struct stat info {};
-    ASSERT_EQ(::stat((dir / "a.grp").c_str(), &info), 0);
-    EXPECT_EQ(info.st_uid, kUnprivilegedId);
-    EXPECT_EQ(info.st_gid, kUnprivilegedId);
+    EXPECT_EQ(ownerOf(dir / "a.grp").user, kUnprivilegedId);
+    EXPECT_EQ(ownerOf(dir / "a.grp").group, kUnprivilegedId);
   }
   EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"a.grb", "a.gri", "a.grp"}));
 }
@@ -128,18 +131,21 @@ TEST(OutputFiles, PermissionBitsAndOwnerAreKept) {
 // A folder the user cannot write, with files in it the user can write: no backup can be made
 // and no new file put beside the old one, so nothing is changed.
 TEST(OutputFiles, AFolderThatCannotBeWrittenChangesNothing) {
+  if (windowsHost()) {
+    GTEST_SKIP() << "folder permissions: a read-only folder on Windows can still be written";
+  }
   ScratchDir dir;
   fs::copy_file(kGroup, dir / "a.grp");
   writeBytes(dir / "a.gri", kGri);
   for (const char* name : {"a.grp", "a.gri"}) {
-    ::chmod((dir / name).c_str(), 0666);
+    fs::permissions(dir / name, fs::perms(0666));
   }
-  ::chmod(dir.path().c_str(), 0555);
+  fs::permissions(dir.path(), fs::perms(0555));
   const RunResult created =
       runTavlin(dir.path(), {"/c", "a.grp", "a.gri"}, 0, {.unprivileged = true});
   const RunResult decompiled =
       runTavlin(dir.path(), {"/d", "a.grp", "a.gri"}, 0, {.unprivileged = true});
-  ::chmod(dir.path().c_str(), 0700);
+  fs::permissions(dir.path(), fs::perms(0700));
   EXPECT_EQ(created.output, kBanner + "Can't rename <a.grp> to <a.grb>: Permission denied\n");
   EXPECT_EQ(created.exitCode, 2);
   EXPECT_EQ(decompiled.output, kBanner + "Can't create outputfile <a.gri>\n");
@@ -162,6 +168,9 @@ TEST(OutputFiles, AFolderUnderTheBackupNameChangesNothing) {
 }
 
 TEST(OutputFiles, AConsoleThatCannotBeWrittenFailsTheRun) {
+  if (windowsHost()) {
+    GTEST_SKIP() << "no /dev/full (on Windows no device that is always full)";
+  }
   ScratchDir dir;
   writeBytes(dir / "a.gri", kGri);
   const RunResult run = runTavlin(dir.path(), {"/c", "a.grp", "a.gri"}, 0, {.consoleFull = true});

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <iterator>
 #include <regex>
 #include <string>
@@ -136,6 +137,10 @@ TEST(DosNames, ADosBoxTreeIsReachedThroughDosDrives) {
   EXPECT_EQ(readBytes(dir / "c/WINDOWS/tools.grb"), readBytes(kTools));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "c/WINDOWS"), fs::directory_iterator()), 3);
 
+  if (windowsHost()) {
+    GTEST_SKIP()
+        << "one spelling of a name only: the Windows file system ignores letter case itself";
+  }
   // Two spellings of one name: neither is used, and nothing changes.
   fs::copy_file(kTools, dir / "c/WINDOWS/Tools.grp");
   const RunResult ambiguous =
@@ -152,14 +157,52 @@ TEST(DosNames, ADosBoxTreeIsReachedThroughDosDrives) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "c/WINDOWS"), fs::directory_iterator()), 4);
 }
 
+/// A failing run: what it is, its arguments, and what it shows and ends with.
+struct FailureCase {
+  const char* what;
+  std::vector<std::string> args;
+  std::string output;
+  int exitCode;
+};
+
+/// Runs each case in a fresh folder of files that fail in every way, and checks that nothing
+/// before the failing write changed.
+void expectFailures(std::initializer_list<FailureCase> cases) {
+  for (const FailureCase& c : cases) {
+    ScratchDir dir;
+    fs::copy_file(kTools, dir / "main.grp");
+    writeBytes(dir / "kept.gri", "old text\r\n");
+    writeBytes(dir / "short.grp", "PMCC" + std::string(29, '\0'));
+    writeBytes(dir / "lower.grp", "PMCc" + std::string(60, '\0'));
+    writeBytes(dir / "small.gri", "[A]\r\n");
+    std::string big;
+    for (int i = 0; i < 85; ++i) {
+      big += "[Item " + std::to_string(i) + "]\r\n";
+    }
+    writeBytes(dir / "big.gri", big);
+    fs::create_directory(dir / "folder");
+    // With its backup name taken, full.grp is opened through the link and written to the
+    // full device.
+    writeBytes(dir / "full.grb", "backup");
+    if (!windowsHost()) {
+      fs::create_symlink("/dev/full", dir / "full.grp");
+    }
+    const std::string toolsBytes = readBytes(kTools);
+
+    const RunResult run = runTavlin(dir.path(), c.args);
+    EXPECT_EQ(run.output, c.output) << c.what;
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.what;
+    // Failures before a write change nothing: the old GRI text and the old group stay.
+    EXPECT_EQ(readBytes(dir / "kept.gri"), "old text\r\n") << c.what;
+    EXPECT_EQ(readBytes(dir / "main.grp"), toolsBytes) << c.what;
+    EXPECT_FALSE(fs::exists(dir / "main.grb")) << c.what;
+    EXPECT_EQ(readBytes(dir / "full.grb"), "backup") << c.what;
+    EXPECT_TRUE(fs::is_directory(dir / "folder")) << c.what;
+  }
+}
+
 TEST(Failures, EachEndsWithItsMessageAndExitCode) {
-  struct Case {
-    const char* what;
-    std::vector<std::string> args;
-    std::string output;
-    int exitCode;
-  };
-  const Case cases[] = {
+  expectFailures({
       {"missing GRP file",
        {"/d", "missing.grp", "kept.gri"},
        kBanner + "Can't open inputfile <missing.grp>\n",
@@ -180,10 +223,6 @@ TEST(Failures, EachEndsWithItsMessageAndExitCode) {
        {"/d", "main.grp", "nowhere/out.gri"},
        kBanner + "Can't create outputfile <nowhere/out.gri>\n",
        6},
-      {"GRI file on a full disk",
-       {"/d", "main.grp", "/dev/full"},
-       kBanner + "Can't write outputfile </dev/full>: No space left on device\n",
-       6},
       {"missing GRI file", {"/c", "main.grp", "missing.gri"}, kBanner + "Can't open GRI-File\n", 4},
       {"GRI file is a folder", {"/c", "main.grp", "folder"}, kBanner + "Can't open GRI-File\n", 4},
       {"85 items",
@@ -203,40 +242,23 @@ TEST(Failures, EachEndsWithItsMessageAndExitCode) {
        {"/c", "nowhere/x.grp", "small.gri"},
        kBanner + "Can't create outfile <nowhere/x.grp>\n",
        2},
+  });
+}
+
+TEST(Failures, AFullDiskEndsWithItsMessageAndExitCode) {
+  if (windowsHost()) {
+    GTEST_SKIP() << "no /dev/full and no symbolic links to it on Windows";
+  }
+  expectFailures({
+      {"GRI file on a full disk",
+       {"/d", "main.grp", "/dev/full"},
+       kBanner + "Can't write outputfile </dev/full>: No space left on device\n",
+       6},
       {"GRP file on a full disk",
        {"/c", "full.grp", "small.gri"},
        kBanner + "0-1\nCan't write outfile <full.grp>: No space left on device\n",
        2},
-  };
-  for (const Case& c : cases) {
-    ScratchDir dir;
-    fs::copy_file(kTools, dir / "main.grp");
-    writeBytes(dir / "kept.gri", "old text\r\n");
-    writeBytes(dir / "short.grp", "PMCC" + std::string(29, '\0'));
-    writeBytes(dir / "lower.grp", "PMCc" + std::string(60, '\0'));
-    writeBytes(dir / "small.gri", "[A]\r\n");
-    std::string big;
-    for (int i = 0; i < 85; ++i) {
-      big += "[Item " + std::to_string(i) + "]\r\n";
-    }
-    writeBytes(dir / "big.gri", big);
-    fs::create_directory(dir / "folder");
-    // With its backup name taken, full.grp is opened through the link and written to the
-    // full device.
-    writeBytes(dir / "full.grb", "backup");
-    fs::create_symlink("/dev/full", dir / "full.grp");
-    const std::string toolsBytes = readBytes(kTools);
-
-    const RunResult run = runTavlin(dir.path(), c.args);
-    EXPECT_EQ(run.output, c.output) << c.what;
-    EXPECT_EQ(run.exitCode, c.exitCode) << c.what;
-    // Failures before a write change nothing: the old GRI text and the old group stay.
-    EXPECT_EQ(readBytes(dir / "kept.gri"), "old text\r\n") << c.what;
-    EXPECT_EQ(readBytes(dir / "main.grp"), toolsBytes) << c.what;
-    EXPECT_FALSE(fs::exists(dir / "main.grb")) << c.what;
-    EXPECT_EQ(readBytes(dir / "full.grb"), "backup") << c.what;
-    EXPECT_TRUE(fs::is_directory(dir / "folder")) << c.what;
-  }
+  });
 }
 
 }  // namespace

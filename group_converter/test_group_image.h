@@ -1,6 +1,7 @@
 #pragma once
 // Test helper: builds group file images byte by byte, hostile ones included, and the expected
 // bytes of created ones.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -31,7 +32,8 @@ class GroupImage {
   /// Puts `bytes` at `at` as they are.
   GroupImage& raw(std::size_t at, std::string_view bytes) {
     fit(at + bytes.size());
-    bytes_.replace(at, bytes.size(), bytes);
+    // A copy, not replace(): MinGW's g++ 12 at -O3 warns, wrongly, of overlap in replace().
+    std::copy(bytes.begin(), bytes.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at));
     return *this;
   }
   /// Puts `text` and its zero byte at `at`.

@@ -1,13 +1,6 @@
 #pragma once
 // Test helper: runs the real tavlin executable in a scratch folder and looks at its files.
-#include <fcntl.h>
-#include <grp.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -24,13 +17,8 @@ namespace tavlin::test {
 /// A scratch folder removed with everything in it at the end of the test.
 class ScratchDir {
  public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavlin-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      throw std::runtime_error("mkdtemp failed");
-    }
-    path_ = pattern;
-  }
+  /// Creates the folder; throws std::runtime_error when that fails.
+  ScratchDir();
   ~ScratchDir() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
@@ -116,15 +104,18 @@ inline std::size_t countOf(const std::string& text, const std::string& needle) {
 
 /// What a run of tavlin showed and how it ended.
 struct RunResult {
-  int exitCode = -1;   ///< exit code, or -1 when killed by a signal
-  std::string output;  ///< everything written to standard output (see RunSetup)
-  double seconds = 0;  ///< wall-clock time of the run
+  int exitCode = -1;      ///< exit code, or -1 when killed by a signal
+  std::string output;     ///< everything written to standard output (see RunSetup; line ends
+                          ///< as "\n")
+  std::string rawOutput;  ///< standard output byte for byte as written
+  double seconds = 0;     ///< wall-clock time of the run
 };
 
 /// The user id a test run takes when it must not be root (root may write any folder).
-inline constexpr uid_t kUnprivilegedId = 65534;
+inline constexpr unsigned kUnprivilegedId = 65534;
 
-/// How the child process of a run is set up besides its folder.
+/// How the child process of a run is set up besides its folder (a run as another user or on
+/// /dev/full on POSIX hosts only).
 struct RunSetup {
   bool unprivileged = false;  ///< run as kUnprivilegedId when the tests run as root
   bool consoleFull = false;   ///< standard output on /dev/full; RunResult::output is then stderr
@@ -132,65 +123,29 @@ struct RunSetup {
 };
 
 /// Runs the tavlin executable with `args` in the folder `dir`; a non-zero `addressSpaceLimit`
-/// caps its memory, so growing past it makes an allocation fail.
-inline RunResult runTavlin(const std::filesystem::path& dir, const std::vector<std::string>& args,
-                           std::size_t addressSpaceLimit = 0, RunSetup setup = {}) {
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) {
-    throw std::runtime_error("pipe failed");
-  }
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(pipeFds[0]);
-    ::dup2(pipeFds[1], setup.consoleFull ? STDERR_FILENO : STDOUT_FILENO);
-    ::close(pipeFds[1]);
-    if (setup.consoleFull) {
-      const int full = ::open("/dev/full", O_WRONLY);
-      if (full < 0 || ::dup2(full, STDOUT_FILENO) < 0) {
-        ::_exit(127);
-      }
-    }
-    if (::chdir(dir.c_str()) != 0) {
-      ::_exit(127);
-    }
-    for (std::string& entry : setup.environment) {
-      ::putenv(entry.data());
-    }
-    if (setup.unprivileged && ::geteuid() == 0 &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedId) != 0 ||
-         ::setuid(kUnprivilegedId) != 0)) {
-      ::_exit(127);
-    }
-    if (addressSpaceLimit != 0) {
-      const rlimit limit{addressSpaceLimit, addressSpaceLimit};
-      ::setrlimit(RLIMIT_AS, &limit);
-    }
-    std::vector<char*> argv;
-    std::string binary = TAVLIN_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> copies(args);
-    for (std::string& arg : copies) {
-      argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    ::execv(binary.c_str(), argv.data());
-    ::_exit(127);
-  }
-  ::close(pipeFds[1]);
-  RunResult result;
-  char buffer[65536];
-  ssize_t count = 0;
-  while ((count = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) {
-    result.output.append(buffer, static_cast<std::size_t>(count));
-  }
-  ::close(pipeFds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+/// caps its memory, so growing past it makes an allocation fail. On Windows the output has its
+/// CR LF line ends turned to "\n", as the tests expect them.
+RunResult runTavlin(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                    std::size_t addressSpaceLimit = 0, RunSetup setup = {});
+
+/// True on a Windows host, where tests of POSIX-only facts (permission bits, symbolic links,
+/// /dev/full) are skipped.
+bool windowsHost();
+
+/// The owner and group of a file (POSIX hosts).
+struct FileOwner {
+  unsigned user = 0;
+  unsigned group = 0;
+};
+
+/// True when the tests run as root (never on Windows).
+bool runningAsRoot();
+
+/// The owner and group of file `path` (zero on Windows, which has no such owners).
+FileOwner ownerOf(const std::filesystem::path& path);
+
+/// Gives file `path` to `owner`; false when that fails (always on Windows).
+bool giveTo(const std::filesystem::path& path, FileOwner owner);
 
 /// The banner line every run with a regular command line begins with.
 inline const std::string kBanner = "Tavlin  V1.02 1994.11.22\n";

@@ -29,6 +29,8 @@ class DryRunFileSystem : public FileSystem {
   bool exists(const std::string& name) override;
   /// The folder's names on the disk, with the files the run made or deleted there in memory.
   std::optional<std::vector<std::string>> listFolder(const std::string& folder) override;
+  /// The real files' spelling of the current folder, so the dry run's messages are the real ones.
+  std::string_view currentFolder() const override { return real_.currentFolder(); }
 
  private:
   /// Moves `from` to `to` in memory; false with errno set when `from` can't be read.

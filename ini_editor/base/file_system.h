@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ormiva {
@@ -68,6 +69,8 @@ class FileSystem {
   /// to its final target, which need not exist. `name` itself when it is no link, or when it
   /// can't be followed (the next operation on it then reports why).
   virtual std::string finalTarget(const std::string& name) = 0;
+  /// The directory part that names the current folder, as the host writes it.
+  virtual std::string_view currentFolder() const { return "./"; }
 };
 
 }  // namespace ormiva

@@ -51,13 +51,19 @@ TEST(IniHasKey, SectionAndKeyMatchedAsTheRewritePassMatchesThem) {
 TEST(IniHasKey, OnlyAMissingFileHasNoKeysAnyOtherFailureEndsTheRun) {
   testing::TemporaryDirectory dir;
   std::filesystem::create_directory(dir / "FOLDER.INI");
-  std::filesystem::create_symlink("nowhere.ini", dir / "DANGLING.INI");
+  // Symbolic links only where users have them: not on Windows.
+  const bool links = !testing::windowsHost();
+  if (links)
+    std::filesystem::create_symlink("nowhere.ini", dir / "DANGLING.INI");
   testing::FakePlatform platform;
-  PosixFileSystem files;
-  Runtime runtime{platform.console,    platform.environment,    files,
+  const std::unique_ptr<FileSystem> files = makeHostFileSystem();
+  Runtime runtime{platform.console,    platform.environment,    *files,
                   platform.membership, platform.shellVariables, {}};
-  for (const char* name : {"MISSING.INI", "DANGLING.INI", "MISSING.INI/x"})
-    EXPECT_FALSE(iniHasKey(runtime, (dir / name).string(), "load")) << name;
+  for (const char* name : {"MISSING.INI", "DANGLING.INI", "MISSING.INI/x"}) {
+    if (links || name != std::string_view("DANGLING.INI")) {
+      EXPECT_FALSE(iniHasKey(runtime, (dir / name).string(), "load")) << name;
+    }
+  }
   EXPECT_EQ(platform.console.output, "");
 
   const std::string folder = (dir / "FOLDER.INI").string();

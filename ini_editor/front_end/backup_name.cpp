@@ -6,13 +6,13 @@
 
 namespace ormiva {
 
-std::string backupName(std::string_view text) {
+std::string backupName(std::string_view text, std::string_view currentFolder) {
   const std::size_t split = text.find_last_of("\\/:");
   const std::size_t baseStart = split == std::string_view::npos ? 0 : split + 1;
   const std::string_view directory = text.substr(0, baseStart);
   std::string_view base = text.substr(baseStart);
   base = base.substr(0, base.find('.'));
-  std::string result(directory.empty() ? std::string_view("./") : directory);
+  std::string result(directory.empty() ? currentFolder : directory);
   result += base;
   result += ".bak";
   return result;

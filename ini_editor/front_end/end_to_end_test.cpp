@@ -9,6 +9,8 @@
 //   env        the environment, one NAME=value a line (nothing else is set)
 //   input/     the files the run starts with, copied into an empty directory
 //   expected/  every file the directory holds after the run; absent: the same as input/
+//   windows/   what differs on Windows, where it replaces the entry of the same name: the
+//              host's ".\" and its environment names that ignore case, names NTFS cannot hold
 // Fixture files may be symbolic links, for example to the real INI files under samples/.
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -96,28 +98,37 @@ std::vector<std::string> caseNames() {
   return names;
 }
 
+/// Entry `name` of case `folder`: on Windows the case's Windows variant of it, when it has one.
+fs::path caseEntry(const fs::path& folder, const std::string& name) {
+  const fs::path variant = folder / "windows" / name;
+  return testing::windowsHost() && fs::exists(variant) ? variant : folder / name;
+}
+
 class FixtureCase : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(FixtureCase, MatchesOutputExitCodeAndFiles) {
   const fs::path folder = kTestData / "cases" / GetParam();
   testing::TemporaryDirectory scratch;
   const std::string dir = scratch.path().string();
-  copyTree(folder / "input", scratch.path());
+  copyTree(caseEntry(folder, "input"), scratch.path());
 
   std::vector<std::string> args;
-  for (const std::string& arg : lines(readFile(folder / "args")))
+  for (const std::string& arg : lines(readFile(caseEntry(folder, "args"))))
     args.push_back(replaceAll(arg, "@DIR@", dir));
   const std::string exitCode =
-      fs::exists(folder / "exit_code") ? readFile(folder / "exit_code") : "0";
+      fs::exists(caseEntry(folder, "exit_code")) ? readFile(caseEntry(folder, "exit_code")) : "0";
 
   const testing::ProcessResult run =
-      runProcess(ORMIVA_BINARY, args, lines(readFile(folder / "env")), readFile(folder / "stdin"),
-                 scratch.path());
+      runProcess(ORMIVA_BINARY, args, lines(readFile(caseEntry(folder, "env"))),
+                 readFile(caseEntry(folder, "stdin")), scratch.path());
 
   EXPECT_EQ(run.exitCode, std::stoi(exitCode));
-  EXPECT_EQ(visible(run.out), visible(replaceAll(readFile(folder / "stdout"), "@DIR@", dir)));
+  EXPECT_EQ(visible(run.out),
+            visible(replaceAll(readFile(caseEntry(folder, "stdout")), "@DIR@", dir)));
   EXPECT_EQ(run.err, "");
-  const Tree expected = readTree(folder / (fs::exists(folder / "expected") ? "expected" : "input"));
+  const fs::path expectedFolder = caseEntry(folder, "expected");
+  const Tree expected =
+      readTree(fs::exists(expectedFolder) ? expectedFolder : caseEntry(folder, "input"));
   const Tree actual = readTree(scratch.path());
   for (const auto& [name, content] : expected) {
     auto found = actual.find(name);
@@ -168,6 +179,9 @@ TEST(CommandLine, RefusalsShowTheReasonAndTheHelpScreens) {
 }
 
 TEST(DosNames, SeveralMatchesAreAmbiguousUnlessOneIsSpelledExactly) {
+  if (testing::windowsHost())
+    GTEST_SKIP()
+        << "one spelling of a name only: the Windows file system ignores letter case itself";
   // Two folders that differ only in letter case can't be checked in as fixture files: some hosts
   // would fold them into one.
   const std::string banner = "Ormiva V1.27 1994.11.16 - modifies INI-Files with CMD-Files\n";
@@ -218,7 +232,8 @@ TEST(CommandLine, LongHelpAndVersionPrintWithoutPausesAndEndWithZero) {
     ASSERT_TRUE(run.out.starts_with(screens)) << run.out;
     for (const char* option : {"--help", "--version", "--strict", "--get <ini-file> [section]key",
                                "--dry-run", "--diff", "--skip-unchanged"}) {
-      EXPECT_NE(run.out.find("\n" + std::string(option)), std::string::npos) << option;
+      // Appended, not "\n" + option: MinGW g++ 12 at -O3 warns, wrongly, on the sum.
+      EXPECT_NE(run.out.find(std::string("\n").append(option)), std::string::npos) << option;
     }
   }
   for (const std::vector<std::string>& args :
@@ -231,6 +246,8 @@ TEST(CommandLine, LongHelpAndVersionPrintWithoutPausesAndEndWithZero) {
 }
 
 TEST(Pause, AWhileReadLoopOverAPipeHandlesEveryHost) {
+  if (testing::windowsHost())
+    GTEST_SKIP() << "a /bin/sh loop (WindowsHost checks the pause on a pipe)";
   // The first host fails; its pause must leave the rest of the list to the loop.
   testing::TemporaryDirectory scratch;
   testing::writeFile(scratch.path() / "hosts.txt", "h1\nh2\nh3\n");
@@ -255,7 +272,7 @@ TEST(Pause, AWhileReadLoopOverAPipeHandlesEveryHost) {
 
 TEST(StandardOutput, AFailedWriteIsARuntimeErrorOfAnOtherwiseGoodRun) {
   if (!fs::exists("/dev/full"))
-    GTEST_SKIP() << "no /dev/full";
+    GTEST_SKIP() << "no /dev/full (on Windows no device that is always full)";
   for (bool silent : {false, true}) {
     testing::TemporaryDirectory scratch;
     testing::writeFile(scratch.path() / "WIN.INI", "[a]\r\nx=1\r\n");

@@ -1,8 +1,6 @@
 // Runs the ormiva executable on the real disk where the file replacement meets the host's file
 // system: symbolic links, permission bits and owners, a folder the user may not write.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -32,6 +30,8 @@ struct Scratch {
 };
 
 TEST(FileReplacement, ALinkedIniFileIsEditedAtItsFinalTargetAndTheLinksStay) {
+  if (testing::windowsHost())
+    GTEST_SKIP() << "symbolic links: the Win32 calls follow them, and Windows users have few";
   Scratch scratch;
   fs::create_directory(scratch.dir / "real");
   writeFile(scratch.dir / "real" / "SYSTEM.INI", kOld);
@@ -52,6 +52,8 @@ TEST(FileReplacement, ALinkedIniFileIsEditedAtItsFinalTargetAndTheLinksStay) {
 }
 
 TEST(FileReplacement, ADosNameInAnotherLetterCaseThatIsALinkIsFoundThenFollowed) {
+  if (testing::windowsHost())
+    GTEST_SKIP() << "symbolic links: the Win32 calls follow them, and Windows users have few";
   Scratch scratch;
   fs::create_directories(scratch.dir / "c" / "Windows");
   fs::create_directory(scratch.dir / "real");
@@ -80,6 +82,8 @@ TEST(FileReplacement, ADosNameInAnotherLetterCaseThatIsALinkIsFoundThenFollowed)
 }
 
 TEST(FileReplacement, ADanglingLinkIsAMissingFileCreatedAtItsTargetWithN) {
+  if (testing::windowsHost())
+    GTEST_SKIP() << "symbolic links: the Win32 calls follow them, and Windows users have few";
   Scratch scratch;
   fs::create_directory(scratch.dir / "real");
   fs::create_symlink("real/NEW.INI", scratch.dir / "NEW.INI");
@@ -94,7 +98,9 @@ TEST(FileReplacement, ADanglingLinkIsAMissingFileCreatedAtItsTargetWithN) {
 }
 
 TEST(FileReplacement, TheNewFileKeepsPermissionBitsAndOwner) {
-  const bool root = ::geteuid() == 0;
+  if (testing::windowsHost())
+    GTEST_SKIP() << "no permission bits or owners on Windows (WindowsHost checks the attributes)";
+  const bool root = testing::runningAsRoot();
   for (fs::perms mode : {fs::perms(0640), fs::perms(0604), fs::perms(0775)}) {
     Scratch scratch;
     const fs::path ini = scratch.dir / "WIN.INI";
@@ -102,24 +108,24 @@ TEST(FileReplacement, TheNewFileKeepsPermissionBitsAndOwner) {
     fs::permissions(ini, mode);
     // Only root may give a file away; then the new file goes to the same owner and group.
     if (root) {
-      ASSERT_EQ(::chown(ini.c_str(), 1234, 5678), 0);
+      ASSERT_TRUE(testing::giveTo(ini, {1234, 5678}));
     }
     const testing::ProcessResult run = scratch.run({"/s", "WIN.INI", "A.CMD"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(readFile(ini), kNew);
-    struct stat info;
-    ASSERT_EQ(::stat(ini.c_str(), &info), 0);
-    EXPECT_EQ(fs::perms(info.st_mode & 0777), mode);
+    EXPECT_EQ(fs::status(ini).permissions() & fs::perms::all, mode);
     if (root) {
-      EXPECT_EQ(info.st_uid, 1234u);
-      EXPECT_EQ(info.st_gid, 5678u);
+      EXPECT_EQ(testing::ownerOf(ini).user, 1234u);
+      EXPECT_EQ(testing::ownerOf(ini).group, 5678u);
     }
   }
 }
 
 TEST(FileReplacement, AFolderTheUserMayNotWriteLeavesEverythingAsItWas) {
+  if (testing::windowsHost())
+    GTEST_SKIP() << "folder permissions: a read-only folder on Windows can still be written";
   // As root the run is made as another user, who owns the files but may not write the folder.
-  const int user = ::geteuid() == 0 ? 65534 : -1;
+  const int user = testing::runningAsRoot() ? 65534 : -1;
   for (bool oldBackup : {false, true}) {
     Scratch scratch;
     const fs::path folder = scratch.dir / "ro";
@@ -131,7 +137,7 @@ TEST(FileReplacement, AFolderTheUserMayNotWriteLeavesEverythingAsItWas) {
       for (const fs::path& path : {scratch.dir.path(), folder, folder / "WIN.INI",
                                    folder / "WIN.bak", scratch.dir / "A.CMD"}) {
         if (fs::exists(path)) {
-          ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+          ASSERT_TRUE(testing::giveTo(path, {65534, 65534}));
         }
       }
     }

@@ -174,7 +174,7 @@ void processPair(Runtime& runtime, const ShortText& iniName, const ShortText& cm
   const std::string target = runtime.files.finalTarget(hostFileName(runtime, iniName));
   if (isBackupFileName(target))
     ownBackupFile(runtime, iniName);
-  const std::string backup = backupName(target);
+  const std::string backup = backupName(target, runtime.files.currentFolder());
   if (fileExists(runtime.files, target)) {
     HeldConsole held(runtime.console);
     try {

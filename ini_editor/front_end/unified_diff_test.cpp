@@ -57,8 +57,9 @@ TEST(UnifiedDiff, ANewFileIsOneHunkFromTheEmptyRange) {
 // Edits of files made of few distinct lines (blank lines, repeated keys) leave many ways to place
 // a change; each must be the system diff's, and so must the hunks, their ranges and context.
 TEST(UnifiedDiff, PrintsWhatTheSystemDiffPrints) {
-  if (!std::filesystem::exists("/usr/bin/diff"))
-    GTEST_SKIP() << "no /usr/bin/diff";
+  // Under Wine the Linux /usr/bin/diff is there as a file, but no Windows program.
+  if (testing::windowsHost() || !std::filesystem::exists("/usr/bin/diff"))
+    GTEST_SKIP() << "no /usr/bin/diff (none on Windows)";
   const Lines words{"", "[386Enh]", "device=*vpicd", "device=vtda.386", ";device=x", "[boot]"};
   std::mt19937 random(14);
   auto pick = [&](std::size_t size) { return static_cast<std::size_t>(random() % size); };

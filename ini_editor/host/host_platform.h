@@ -1,7 +1,7 @@
 #pragma once
-// The real implementations of the platform interfaces for this host (POSIX), and the stand-ins
-// it offers for the DOS command interpreter's environment and for NetWare. Only main and the
-// tests use this header; a Windows host will have one of its own.
+// The real implementations of the platform interfaces for this host (POSIX or Windows, chosen
+// when the program is built), and the stand-ins it offers for the DOS command interpreter's
+// environment and for NetWare. Only main and the tests use this header.
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,7 +25,8 @@ class StandardConsole : public Console {
   void flush() override;
 };
 
-/// The environment this process was started with.
+/// The environment this process was started with (on Windows, names ignore letter case, as the
+/// host's own lookups do).
 class ProcessEnvironment : public Environment {
  public:
   std::string lookup(std::string_view name) override;
@@ -49,6 +50,27 @@ class PosixFileSystem : public FileSystem {
   std::string finalTarget(const std::string& name) override;
 };
 
+/// The host's files, through Win32 calls on UTF-16 names (Windows builds only).
+class Win32FileSystem : public FileSystem {
+ public:
+  std::unique_ptr<ReadableFile> openRead(const std::string& name) override;
+  std::unique_ptr<WritableFile> create(const std::string& name) override;
+  bool canOpenReadWrite(const std::string& name) override;
+  bool remove(const std::string& name) override;
+  bool renameNoReplace(const std::string& from, const std::string& to) override;
+  bool exists(const std::string& name) override;
+  std::optional<std::vector<std::string>> listFolder(const std::string& folder) override;
+  std::unique_ptr<WritableFile> createNew(const std::string& name) override;
+  bool renameReplacing(const std::string& from, const std::string& to) override;
+  bool copyAttributes(const std::string& from, const std::string& to) override;
+  bool syncFolder(const std::string& name) override;
+  std::string finalTarget(const std::string& name) override;
+  std::string_view currentFolder() const override;
+};
+
+/// The files of this host: a PosixFileSystem or a Win32FileSystem, as the program was built.
+std::unique_ptr<FileSystem> makeHostFileSystem();
+
 /// The membership answer of this host: the stand-in named by ORMIVA_NETWARE, its description
 /// read through `files` when the run starts, or no requester.
 std::unique_ptr<GroupMembership> makeHostGroupMembership(Environment& environment,
@@ -59,5 +81,9 @@ std::unique_ptr<GroupMembership> makeHostGroupMembership(Environment& environmen
 std::unique_ptr<InterpreterEnvironment> makeHostInterpreterEnvironment(Environment& environment,
                                                                        FileSystem& files,
                                                                        Console& console);
+
+/// Runs ormiva with `args` (the command line without the program name) on this host's console,
+/// environment and files `files`; gives the exit code.
+int runOnHost(const std::vector<std::string>& args, FileSystem& files);
 
 }  // namespace ormiva

@@ -80,6 +80,10 @@ std::string folderOf(const std::string& name) {
 
 }  // namespace
 
+std::unique_ptr<FileSystem> makeHostFileSystem() {
+  return std::make_unique<PosixFileSystem>();
+}
+
 std::unique_ptr<ReadableFile> PosixFileSystem::openRead(const std::string& name) {
   int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0)

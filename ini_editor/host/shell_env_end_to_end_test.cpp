@@ -107,22 +107,42 @@ TEST_F(ShellEnvRun, FailedSetPrintsTheMessageAndStillRewritesTheIni) {
 TEST_F(ShellEnvRun, AScriptLoadsTheValuesItSet) {
   testing::writeFile(dir_ / "NET.INI", "[Net]\r\nUser=joe smith\r\nHome=/home/joe\r\n");
   testing::writeFile(dir_ / "S.CMD", "S[Net]User=USR\r\nS[Net]Home=user-home\r\n");
-  // A line that is no shell name must not stop the script.
-  testing::writeFile(
-      dir_ / "script.sh",
-      "ormiva() { " + quoted(ORMIVA_BINARY) +
-          " \"$@\"; }\n"
-          "export ORMIVA_SHELL_ENV=\"$(mktemp)\"\n"
-          "ormiva /s NET.INI S.CMD\n"
-          "while IFS= read -r line || [ -n \"$line\" ]; do\n"
-          "  case ${line%%=*} in ''|[0-9]*|*[!A-Za-z0-9_]*) ;; *) export \"$line\" ;; esac\n"
-          "done < \"$ORMIVA_SHELL_ENV\"\n"
-          "rm -f \"$ORMIVA_SHELL_ENV\"\n"
-          "printf '%s|end\\n' \"$USR\"\n");
-  const char* path = std::getenv("PATH");
-  testing::ProcessResult result =
-      testing::runProcess("/bin/sh", {"script.sh"},
-                          {"PATH=" + std::string(path ? path : "/usr/bin:/bin")}, "", dir_.path());
+  testing::ProcessResult result;
+  if (testing::windowsHost()) {
+    // The same loop for cmd: every line is a "set", whatever its name.
+    const std::string binary = fs::absolute(ORMIVA_BINARY).make_preferred().string();
+    testing::writeFile(
+        dir_ / "script.cmd",
+        "@echo off\r\n"
+        "set ORMIVA_SHELL_ENV=%CD%\\shell.env\r\n"
+        "\"" +
+            binary +
+            "\" /s NET.INI S.CMD\r\n"
+            "for /f \"usebackq delims=\" %%L in (\"%ORMIVA_SHELL_ENV%\") do set \"%%L\"\r\n"
+            "del \"%ORMIVA_SHELL_ENV%\"\r\n"
+            "echo %USR%^|end\r\n");
+    const char* root = std::getenv("SystemRoot");
+    result = testing::runProcess("cmd.exe", {"/c", "script.cmd"},
+                                 {"SystemRoot=" + std::string(root ? root : "C:\\windows")}, "",
+                                 dir_.path());
+  } else {
+    // A line that is no shell name must not stop the script.
+    testing::writeFile(
+        dir_ / "script.sh",
+        "ormiva() { " + quoted(ORMIVA_BINARY) +
+            " \"$@\"; }\n"
+            "export ORMIVA_SHELL_ENV=\"$(mktemp)\"\n"
+            "ormiva /s NET.INI S.CMD\n"
+            "while IFS= read -r line || [ -n \"$line\" ]; do\n"
+            "  case ${line%%=*} in ''|[0-9]*|*[!A-Za-z0-9_]*) ;; *) export \"$line\" ;; esac\n"
+            "done < \"$ORMIVA_SHELL_ENV\"\n"
+            "rm -f \"$ORMIVA_SHELL_ENV\"\n"
+            "printf '%s|end\\n' \"$USR\"\n");
+    const char* path = std::getenv("PATH");
+    result = testing::runProcess("/bin/sh", {"script.sh"},
+                                 {"PATH=" + std::string(path ? path : "/usr/bin:/bin")}, "",
+                                 dir_.path());
+  }
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.out + result.err, "joe smith|end\n");
 }

@@ -148,7 +148,8 @@ TEST(ShellEnvironmentSize, RoundsUpOrFallsBackToTheDefault) {
 
 TEST(MakeHostInterpreterEnvironment, UsesTheFileNamedByTheEnvironment) {
   testing::FakeEnvironment environment;
-  PosixFileSystem files;
+  const std::unique_ptr<FileSystem> filesOfHost = makeHostFileSystem();
+  FileSystem& files = *filesOfHost;
   testing::FakeConsole console;
   EXPECT_FALSE(makeHostInterpreterEnvironment(environment, files, console)->setVariable("A", "1"));
 
@@ -163,6 +164,8 @@ TEST(MakeHostInterpreterEnvironment, UsesTheFileNamedByTheEnvironment) {
   EXPECT_EQ(testing::readFile(path), "C=" + std::string(28, 'x') + "\n");
 
   // The file keeps its permission bits, and nothing else is left in its folder.
+  if (testing::windowsHost())
+    GTEST_SKIP() << "no permission bits on Windows (WindowsHost checks the attributes)";
   namespace fs = std::filesystem;
   fs::permissions(path, fs::perms(0640));
   EXPECT_TRUE(host->setVariable("C", ""));

@@ -1,13 +1,6 @@
 #pragma once
 // The host's files and processes for tests: the one temporary directory and the one process
 // runner (of the end-to-end tests).
-#include <fcntl.h>
-#include <grp.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,21 +12,17 @@ namespace ormiva::testing {
 
 /// How a child process ended and what it printed.
 struct ProcessResult {
-  int exitCode = -1;  ///< the exit status, or 128 + the signal that ended it
-  std::string out;    ///< standard output
-  std::string err;    ///< standard error
+  int exitCode = -1;   ///< the exit status, or 128 + the signal that ended it
+  std::string out;     ///< standard output (line ends as "\n")
+  std::string rawOut;  ///< standard output byte for byte as written
+  std::string err;     ///< standard error
 };
 
 /// A fresh empty directory under the system's temporary directory, removed with all it holds.
 class TemporaryDirectory {
  public:
-  TemporaryDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ormiva_test_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-      throw std::filesystem::filesystem_error("mkdtemp", pattern,
-                                              std::error_code(errno, std::generic_category()));
-    path_ = pattern;
-  }
+  /// Creates the directory; throws std::filesystem::filesystem_error when that fails.
+  TemporaryDirectory();
   ~TemporaryDirectory() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
@@ -65,58 +54,30 @@ inline void writeFile(const std::filesystem::path& path, const std::string& cont
 /// Runs `program` with `args` in `directory`, with only `environment` (NAME=value entries) plus
 /// the sanitizer settings of this process, and `input` as its standard input. Standard output
 /// goes to `outputFile` instead of being captured when one is named. With `user` set (this
-/// process being root), the program runs as that user and group instead.
-inline ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
-                                const std::vector<std::string>& environment,
-                                const std::string& input, const std::filesystem::path& directory,
-                                const std::string& outputFile = {}, int user = -1) {
-  const TemporaryDirectory streamFolder;
-  const std::filesystem::path& streams = streamFolder.path();
-  writeFile(streams / "in", input);
+/// process being root, POSIX only), the program runs as that user and group instead. On Windows
+/// the captured standard output has its CR LF line ends turned to "\n", as the fixtures hold them.
+ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::string>& environment, const std::string& input,
+                         const std::filesystem::path& directory, const std::string& outputFile = {},
+                         int user = -1);
 
-  std::vector<std::string> env = environment;
-  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-    if (const char* value = std::getenv(name))
-      env.push_back(std::string(name) + "=" + value);
-  }
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const std::string& arg : args)
-    argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (const std::string& entry : env)
-    envp.push_back(const_cast<char*>(entry.c_str()));
-  envp.push_back(nullptr);
+/// True on a Windows host, where tests of POSIX-only facts (permission bits, symbolic links,
+/// /dev/full, sh) are skipped.
+bool windowsHost();
 
-  const std::string inPath = (streams / "in").string();
-  const std::string outPath = outputFile.empty() ? (streams / "out").string() : outputFile;
-  const std::string errPath = (streams / "err").string();
-  const std::string dir = directory.string();
-  ProcessResult result;
-  pid_t child = ::fork();
-  if (child == 0) {
-    int in = ::open(inPath.c_str(), O_RDONLY);
-    int out =
-        ::open(outPath.c_str(), O_WRONLY | O_CREAT | (outputFile.empty() ? O_TRUNC : 0), 0644);
-    int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
-        ::dup2(err, 2) < 0 ||
-        (user >= 0 && (::setgroups(0, nullptr) != 0 || ::setgid(static_cast<gid_t>(user)) != 0 ||
-                       ::setuid(static_cast<uid_t>(user)) != 0)) ||
-        ::chdir(dir.c_str()) != 0) {
-      ::_exit(126);
-    }
-    ::execve(program.c_str(), argv.data(), envp.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  if (child > 0 && ::waitpid(child, &status, 0) == child) {
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  if (outputFile.empty())
-    result.out = readFile(outPath);
-  result.err = readFile(errPath);
-  return result;
-}
+/// The owner and group of a file (POSIX hosts).
+struct FileOwner {
+  unsigned user = 0;
+  unsigned group = 0;
+};
+
+/// True when this process runs as root (never on Windows).
+bool runningAsRoot();
+
+/// The owner and group of file `path` (zero on Windows, which has no such owners).
+FileOwner ownerOf(const std::filesystem::path& path);
+
+/// Gives file `path` to `owner`; false when that fails (always on Windows).
+bool giveTo(const std::filesystem::path& path, FileOwner owner);
 
 }  // namespace ormiva::testing

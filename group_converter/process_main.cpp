@@ -1,0 +1,35 @@
+#include "process_main.h"
+
+#include <cstring>
+#include <iostream>
+#include <new>
+#include <ostream>
+
+#include "program_exit.h"
+#include "tavlin_driver.h"
+
+namespace tavlin {
+
+int runAsProcess(std::span<const std::string> args, FileSystem& files, const Clock& clock,
+                 std::string_view dosDrives, std::unique_ptr<File> standardOutput) {
+  // The console goes through the file layer, which counts a write that takes nothing as failed.
+  OutputFile consoleFile(std::move(standardOutput));
+  std::ostream console(&consoleFile);
+  int code = kExitCompleted;
+  try {
+    runTavlin(args, files, clock, console, dosDrives);
+  } catch (const ProgramExit& exit) {
+    code = exit.code;
+  } catch (const std::bad_alloc&) {
+    console << "Out of memory\n";
+    code = kExitOutOfMemory;
+  }
+  // Messages that never reached standard output make a completed run a failed one.
+  if (!consoleFile.close() && code == kExitCompleted) {
+    std::cerr << "Can't write <standard output>: " << std::strerror(consoleFile.error()) << "\n";
+    code = kExitCannotWriteConsole;
+  }
+  return code;
+}
+
+}  // namespace tavlin

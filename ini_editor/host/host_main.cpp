@@ -1,0 +1,42 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "base/program_exit.h"
+#include "base/runtime.h"
+#include "front_end/program.h"
+#include "host/host_platform.h"
+
+namespace ormiva {
+
+int runOnHost(const std::vector<std::string>& args, FileSystem& files) {
+  int code;
+  try {
+    StandardConsole console;
+    ProcessEnvironment environment;
+    std::unique_ptr<GroupMembership> membership = makeHostGroupMembership(environment, files);
+    std::unique_ptr<InterpreterEnvironment> shellVariables =
+        makeHostInterpreterEnvironment(environment, files, console);
+    Runtime runtime{console, environment, files, *membership, *shellVariables, {}};
+    code = runOrmiva(runtime, args);
+  } catch (const std::bad_alloc&) {
+    std::fputs("Runtime error 203: out of memory\n", stdout);
+    code = kOutOfMemory;
+  }
+  // Output that never reached standard output is a failed console write: the run did not end as
+  // its exit code would claim.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    if (code == 0) {
+      std::fprintf(stderr, "Runtime error %d: can't write <standard output>: %s\n", kDiskWriteError,
+                   std::strerror(errno));
+      code = kDiskWriteError;
+    }
+  }
+  return code;
+}
+
+}  // namespace ormiva

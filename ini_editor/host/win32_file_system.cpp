@@ -1,0 +1,214 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string_view>
+
+#include "host/host_platform.h"
+#include "host/win32_names.h"
+
+namespace ormiva {
+namespace {
+
+/// Bytes one ReadFile or WriteFile call moves at most.
+constexpr std::size_t kMaxTransfer = 1u << 30;
+
+/// A file handle, read or written in binary: no byte is translated or taken as the end.
+class Win32File : public ReadableFile, public WritableFile {
+ public:
+  explicit Win32File(HANDLE handle) : handle_(handle) {}
+  ~Win32File() override {
+    if (handle_ != INVALID_HANDLE_VALUE)
+      ::CloseHandle(handle_);
+  }
+  Win32File(const Win32File&) = delete;
+  Win32File& operator=(const Win32File&) = delete;
+
+  long read(char* buffer, std::size_t size) override {
+    DWORD count = 0;
+    if (!::ReadFile(handle_, buffer, static_cast<DWORD>(std::min(size, kMaxTransfer)), &count,
+                    nullptr)) {
+      failWithLastError();
+      return -1;
+    }
+    return static_cast<long>(count);
+  }
+  bool write(const char* data, std::size_t size) override {
+    while (size > 0) {
+      DWORD count = 0;
+      if (!::WriteFile(handle_, data, static_cast<DWORD>(std::min(size, kMaxTransfer)), &count,
+                       nullptr)) {
+        return failWithLastError();
+      }
+      data += count;
+      size -= count;
+    }
+    return true;
+  }
+  bool sync() override { return ::FlushFileBuffers(handle_) || failWithLastError(); }
+  bool close() override {
+    HANDLE handle = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    return ::CloseHandle(handle) || failWithLastError();
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+/// Opens `name` with `access`, sharing `share`, as `disposition` says.
+HANDLE openHandle(const std::string& name, DWORD access, DWORD share, DWORD disposition) {
+  return ::CreateFileW(win32Path(name).c_str(), access, share, nullptr, disposition,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+/// A writable file for `handle`, or null (errno set) when the open failed.
+std::unique_ptr<WritableFile> writableFile(HANDLE handle) {
+  if (handle == INVALID_HANDLE_VALUE) {
+    failWithLastError();
+    return nullptr;
+  }
+  return std::make_unique<Win32File>(handle);
+}
+
+/// The attributes of `name`, or INVALID_FILE_ATTRIBUTES.
+DWORD attributesOf(const std::string& name) {
+  return ::GetFileAttributesW(win32Path(name).c_str());
+}
+
+/// True when `name` names a folder, or ends in "\" or "/" as only a folder's name does: such a
+/// name is never opened as a file, whatever the file system makes of the separator.
+bool folderName(const std::string& name) {
+  if (!name.empty() && (name.back() == '\\' || name.back() == '/'))
+    return true;
+  const DWORD attributes = attributesOf(name);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+}  // namespace
+
+std::unique_ptr<FileSystem> makeHostFileSystem() {
+  return std::make_unique<Win32FileSystem>();
+}
+
+std::unique_ptr<ReadableFile> Win32FileSystem::openRead(const std::string& name) {
+  if (folderName(name)) {
+    errno = attributesOf(name) == INVALID_FILE_ATTRIBUTES ? ENOENT : EISDIR;
+    return nullptr;
+  }
+  HANDLE handle = openHandle(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+  if (handle == INVALID_HANDLE_VALUE) {
+    failWithLastError();
+    return nullptr;
+  }
+  return std::make_unique<Win32File>(handle);
+}
+
+std::unique_ptr<WritableFile> Win32FileSystem::create(const std::string& name) {
+  if (folderName(name)) {
+    errno = attributesOf(name) == INVALID_FILE_ATTRIBUTES ? ENOENT : EISDIR;
+    return nullptr;
+  }
+  return writableFile(openHandle(name, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS));
+}
+
+std::unique_ptr<WritableFile> Win32FileSystem::createNew(const std::string& name) {
+  if (folderName(name)) {
+    errno = attributesOf(name) == INVALID_FILE_ATTRIBUTES ? ENOENT : EEXIST;
+    return nullptr;
+  }
+  // CREATE_NEW fails with ERROR_FILE_EXISTS when the name is taken (EEXIST).
+  return writableFile(openHandle(name, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW));
+}
+
+bool Win32FileSystem::canOpenReadWrite(const std::string& name) {
+  if (name.empty() || folderName(name))
+    return false;
+  HANDLE handle = openHandle(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             OPEN_EXISTING);
+  if (handle == INVALID_HANDLE_VALUE)
+    return failWithLastError();
+  ::CloseHandle(handle);
+  return true;
+}
+
+bool Win32FileSystem::remove(const std::string& name) {
+  // A read-only file is not deleted, as on DOS.
+  return ::DeleteFileW(win32Path(name).c_str()) || failWithLastError();
+}
+
+bool Win32FileSystem::renameNoReplace(const std::string& from, const std::string& to) {
+  // Without MOVEFILE_REPLACE_EXISTING an existing target is refused; without
+  // MOVEFILE_COPY_ALLOWED so is another volume, so the rename never copies.
+  return ::MoveFileExW(win32Path(from).c_str(), win32Path(to).c_str(), 0) || failWithLastError();
+}
+
+bool Win32FileSystem::exists(const std::string& name) {
+  return attributesOf(name) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::optional<std::vector<std::string>> Win32FileSystem::listFolder(const std::string& folder) {
+  std::string pattern = folder;
+  if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/' && pattern.back() != ':')
+    pattern += '\\';
+  WIN32_FIND_DATAW found;
+  HANDLE search = ::FindFirstFileW(win32Path(pattern + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE)
+    return std::nullopt;
+  std::vector<std::string> names;
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name != L"." && name != L"..")
+      names.push_back(toUtf8(name));
+  } while (::FindNextFileW(search, &found));
+  // A listing cut short could miss the one match and make a name look new.
+  const bool complete = ::GetLastError() == ERROR_NO_MORE_FILES;
+  ::FindClose(search);
+  if (!complete)
+    return std::nullopt;
+  return names;
+}
+
+bool Win32FileSystem::renameReplacing(const std::string& from, const std::string& to) {
+  // A read-only file is not replaced: Windows refuses the rename over it (Wine would not).
+  const DWORD attributes = attributesOf(to);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    errno = EACCES;
+    return false;
+  }
+  return ::MoveFileExW(win32Path(from).c_str(), win32Path(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ||
+         failWithLastError();
+}
+
+bool Win32FileSystem::copyAttributes(const std::string& from, const std::string& to) {
+  const DWORD attributes = attributesOf(from);
+  if (attributes == INVALID_FILE_ATTRIBUTES)
+    return failWithLastError();
+  // Windows has no permission bits or owners of the POSIX kind: what a file keeps are its hidden,
+  // system and archive attributes. Read-only is not carried over: the new file is still being
+  // written, and a read-only one could not be removed when the run fails.
+  constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+  const DWORD kept = attributes & kKept;
+  return ::SetFileAttributesW(win32Path(to).c_str(), kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL) ||
+         failWithLastError();
+}
+
+bool Win32FileSystem::syncFolder(const std::string& /*name*/) {
+  // Windows has no flush of a folder's entries short of flushing the whole volume, which needs
+  // administrator rights; NTFS journals its renames, so none is left half done. The new file's
+  // own bytes were flushed (sync) before it was renamed.
+  return true;
+}
+
+std::string Win32FileSystem::finalTarget(const std::string& name) {
+  // Links on Windows (symbolic links, junctions) are followed by the Win32 calls themselves; a
+  // rename renames the link, which few Windows users have, so the name stands as it is.
+  return name;
+}
+
+std::string_view Win32FileSystem::currentFolder() const {
+  return ".\\";
+}
+
+}  // namespace ormiva

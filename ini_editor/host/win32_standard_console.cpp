@@ -1,0 +1,31 @@
+#include <io.h>
+
+#include <cstdio>
+
+#include "host/host_platform.h"
+
+namespace ormiva {
+
+void StandardConsole::write(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void StandardConsole::readLine() {
+  std::fflush(stdout);
+  // Byte by byte from the descriptor, not through a buffer: whatever follows the line stays in
+  // standard input for the caller. In the C runtime's text mode a CR LF arrives as "\n".
+  char c = 0;
+  while (::_read(0, &c, 1) == 1 && c != '\n') {
+  }
+}
+
+bool StandardConsole::inputIsTerminal() {
+  // A character device: the console (or NUL, where the pause's read ends at once).
+  return ::_isatty(0) != 0;
+}
+
+void StandardConsole::flush() {
+  std::fflush(stdout);
+}
+
+}  // namespace ormiva

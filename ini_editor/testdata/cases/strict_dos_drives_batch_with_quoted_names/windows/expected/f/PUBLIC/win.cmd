@@ -1,0 +1,2 @@
++[windows]run=notepad.exe
+>[windows]load=nwpopup.exe
