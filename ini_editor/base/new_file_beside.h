@@ -17,4 +17,11 @@ struct NewFileBeside {
 /// puts it in place; and never a name that a run takes for an INI file or its backup.
 NewFileBeside createNewFileBeside(FileSystem& files, const std::string& target);
 
+/// How many names createNewFileBeside tries for one target.
+inline constexpr int kNewFileBesideNames = 100;
+
+/// The name that createNewFileBeside tries at attempt `attempt` (0 to kNewFileBesideNames - 1):
+/// a later run looks for exactly these to tell a file left by a killed run.
+std::string newFileBesideName(const std::string& target, int attempt);
+
 }  // namespace ormiva

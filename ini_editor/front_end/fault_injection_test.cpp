@@ -261,6 +261,115 @@ TEST(FaultInjection, BatchSkippingAnUnchangedFileAndPrintingTheDiff) {
   checkEveryFailure(scenario, false);
 }
 
+/// The state a run killed after moving WIN.INI to its backup leaves, and that run's CMD file.
+const char kOriginal[] = "[Section0]\r\nKey3=x\r\n";
+const char kRestoreCmd[] = "+[Section0]Key3=changed\r\n+[New]added=1\r\n";
+const char kRestoring[] = "Restoring <WIN.INI> from <./WIN.bak> left by an interrupted run\n";
+
+TEST(InterruptedRun, ItsBackupIsRestoredOnlyWithANewFileOfOrmivaBesideIt) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> options;
+    Files leftovers;  ///< beside the backup of the missing WIN.INI
+    bool hasBackup;
+    bool restored;  ///< else the run is exactly as with no leftover at all
+  };
+  const Case cases[] = {
+      {"/n after a kill", {"/v", "/n"}, {{"WIN.INI.ormiva-new", "[Sec"}}, true, true},
+      {"numbered leftovers",
+       {"/v"},
+       {{"WIN.INI.ormiva-new", ""}, {"WIN.INI.ormiva-new7", "["}},
+       true,
+       true},
+      {"only a numbered one", {"/v", "/n"}, {{"WIN.INI.ormiva-new99", ""}}, true, true},
+      {"not verbose", {"/n"}, {{"WIN.INI.ormiva-new", ""}}, true, true},
+      {"skipping unchanged",
+       {"--skip-unchanged", "/v", "/n"},
+       {{"WIN.INI.ormiva-new", ""}},
+       true,
+       true},
+      {"dry run", {"--dry-run", "/v", "/n"}, {{"WIN.INI.ormiva-new", ""}}, true, true},
+      {"no leftover, /n", {"/v", "/n"}, {}, true, false},
+      {"no leftover", {"/v"}, {}, true, false},
+      {"no leftover, dry run", {"--dry-run", "/v", "/n"}, {}, true, false},
+      {"a name not of ormiva", {"/v", "/n"}, {{"WIN.INI.ormiva-newer", ""}}, true, false},
+      {"beyond its numbers", {"/v", "/n"}, {{"WIN.INI.ormiva-new100", ""}}, true, false},
+      {"another file's leftover", {"/v", "/n"}, {{"SYSTEM.INI.ormiva-new", ""}}, true, false},
+      {"leftover without backup", {"/v", "/n"}, {{"WIN.INI.ormiva-new", ""}}, false, false},
+  };
+  for (const Case& c : cases) {
+    Files before = c.leftovers;
+    before["A.CMD"] = kRestoreCmd;
+    if (c.hasBackup)
+      before["./WIN.bak"] = kOriginal;
+    Scenario scenario{before, c.options, {}};
+    scenario.args.insert(scenario.args.end(), {"WIN.INI", "A.CMD"});
+    const bool dryRun = c.options.front() == "--dry-run";
+    const Outcome outcome = run(scenario, 0);
+
+    // Restored, the run is the run on the original with no leftover; else the run with no
+    // leftover, which stays where it is.
+    Files expectedBefore = before;
+    if (c.restored) {
+      expectedBefore = {{"A.CMD", kRestoreCmd}, {"WIN.INI", kOriginal}};
+    } else {
+      for (const auto& leftover : c.leftovers)
+        expectedBefore.erase(leftover.first);
+    }
+    const Outcome expected = run(scenario, expectedBefore, 0);
+    const bool verbose = std::count(c.options.begin(), c.options.end(), "/v") > 0;
+    EXPECT_EQ(outcome.exitCode, expected.exitCode) << c.label;
+    // Said after the banner, before anything of the pair.
+    std::string output = expected.output;
+    if (c.restored && verbose)
+      output.insert(output.find('\n') + 1, kRestoring);
+    EXPECT_EQ(outcome.output, output) << c.label;
+    Files after = expected.files;
+    if (!c.restored)
+      after.insert(c.leftovers.begin(), c.leftovers.end());
+    EXPECT_EQ(outcome.files, dryRun ? before : after) << c.label;
+  }
+}
+
+TEST(InterruptedRun, EveryFailureOfTheRestoringRunKeepsTheOriginal) {
+  const Scenario scenario{{{"./WIN.bak", largeIni(40 * 1024)},
+                           {"WIN.INI.ormiva-new", "[Sec"},
+                           {"WIN.INI.ormiva-new1", ""},
+                           {"A.CMD", kCmd}},
+                          {"/v", "/n", "WIN.INI", "A.CMD"},
+                          {}};
+  const std::string& original = scenario.files.at("./WIN.bak");
+  const Outcome clean = run(scenario, 0);
+  ASSERT_EQ(clean.exitCode, 0) << clean.output;
+  ASSERT_EQ(clean.files.at("./WIN.bak"), original);
+  ASSERT_EQ(clean.files.count("WIN.INI.ormiva-new"), 0u);
+  for (int n = 1; n <= static_cast<int>(clean.log.size()); ++n) {
+    const Outcome failed = run(scenario, n);
+    const std::string label = "operation " + std::to_string(n);
+    auto holds = [&](const Files& files, const std::string& name) {
+      auto found = files.find(name);
+      return found != files.end() && found->second == original;
+    };
+    EXPECT_TRUE(holds(failed.files, "WIN.INI") || holds(failed.files, "./WIN.bak")) << label;
+    if (failed.exitCode == 0) {
+      // Done all the same (a leftover not removed is harmless), or a failed look at the files
+      // made it the run it was before there was any restoring: the original stays the backup.
+      const FileOperation::Kind kind = failed.faults.at(0).kind;
+      EXPECT_TRUE(failed.files.at("WIN.INI") == clean.files.at("WIN.INI") ||
+                  kind == FileOperation::CanOpenReadWrite || kind == FileOperation::Exists ||
+                  kind == FileOperation::Rename)
+          << label;
+      EXPECT_TRUE(holds(failed.files, "./WIN.bak")) << label;
+      continue;
+    }
+    // The run after a failed one still edits the original, as the fault-free run did.
+    const Outcome next = run(scenario, failed.files, 0);
+    EXPECT_EQ(next.exitCode, 0) << label << ": " << next.output;
+    EXPECT_EQ(next.files.at("WIN.INI"), clean.files.at("WIN.INI")) << label;
+    EXPECT_EQ(next.files.at("./WIN.bak"), original) << label;
+  }
+}
+
 TEST(FaultInjection, DiskFullInTheMiddleOfALargeFile) {
   const Scenario scenario{
       {{"WIN.INI", largeIni(1024 * 1024)}, {"./WIN.bak", "[old]\r\n"}, {"A.CMD", kCmd}},

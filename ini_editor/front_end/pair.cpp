@@ -3,11 +3,15 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/command_list.h"
 #include "base/console.h"
 #include "base/dos_file_names.h"
 #include "base/file_system.h"
+#include "base/new_file_beside.h"
 #include "base/program_exit.h"
 #include "base/text_file.h"
 #include "front_end/backup_name.h"
@@ -151,6 +155,37 @@ void createMissing(Runtime& runtime, const ShortText& iniName, const std::string
   printDiff(runtime, iniName, {}, copying.copy());
 }
 
+/// A missing INI file with its backup and a new file of ormiva's beside it: a run was killed
+/// between moving the INI file aside and putting the new one in place, so the backup is the
+/// whole original. It goes back to the INI name (true) and this run edits it; else a /N run
+/// would build a new file from the CMD file alone and the run after would delete the original
+/// as the old backup. Anything else stays as it is.
+bool restoreAfterInterruptedRun(Runtime& runtime, const ShortText& iniName,
+                                const std::string& target, const std::string& backup) {
+  FileSystem& files = runtime.files;
+  if (!fileExists(files, backup))
+    return false;
+  std::vector<std::string> leftovers;
+  for (int attempt = 0; attempt < kNewFileBesideNames; ++attempt) {
+    std::string name = newFileBesideName(target, attempt);
+    if (files.exists(name))
+      leftovers.push_back(std::move(name));
+  }
+  if (leftovers.empty())
+    return false;
+  // Said only once done: a rename that fails leaves the run as it would have been.
+  if (!files.renameNoReplace(backup, target))
+    return false;
+  if (runtime.options.verbose) {
+    runtime.console.printLine("Restoring " + inBrackets(iniName.view()) + " from " +
+                              inBrackets(backup) + " left by an interrupted run");
+  }
+  // A leftover that can't be removed is harmless: no run takes its name for anything.
+  for (const std::string& name : leftovers)
+    files.remove(name);
+  return true;
+}
+
 }  // namespace
 
 bool fileExists(FileSystem& files, const std::string& name) {
@@ -175,7 +210,8 @@ void processPair(Runtime& runtime, const ShortText& iniName, const ShortText& cm
   if (isBackupFileName(target))
     ownBackupFile(runtime, iniName);
   const std::string backup = backupName(target, runtime.files.currentFolder());
-  if (fileExists(runtime.files, target)) {
+  if (fileExists(runtime.files, target) ||
+      restoreAfterInterruptedRun(runtime, iniName, target, backup)) {
     HeldConsole held(runtime.console);
     try {
       rewriteExisting(runtime, held, iniName, target, backup, commands, replaces);
