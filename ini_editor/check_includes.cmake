@@ -1,9 +1,11 @@
 # Checks every `#include "folder/..."` line under ini_editor/ against the directions of the layers:
 #
-#   base  <-  rewrite  <-  conditions  <-  front_end  <-  host
+#   base  <-  rewrite  <-  conditions  <-  front_end  <-  program
 #
-# A folder includes itself and the folders to its left. testing/ includes base, rewrite and
-# conditions. A test (*_test.cpp) may also include testing/ and host/ (tests link both).
+# A folder includes itself and the folders to its left. host/ (this host's implementations of the
+# interfaces) includes base, rewrite and conditions, and only program/ includes it; testing/
+# includes base, rewrite and conditions. A test (*_test.cpp) may also include testing/ and host/
+# (tests link both).
 # Run as: cmake -DROOT=<ini_editor folder> -P check_includes.cmake
 if(NOT ROOT)
   get_filename_component(ROOT ${CMAKE_CURRENT_LIST_DIR} ABSOLUTE)
@@ -13,9 +15,10 @@ set(allowed_base base)
 set(allowed_rewrite base rewrite)
 set(allowed_conditions base rewrite conditions)
 set(allowed_front_end base rewrite conditions front_end)
-set(allowed_host base rewrite conditions front_end host)
+set(allowed_host base rewrite conditions host)
+set(allowed_program base rewrite conditions front_end host program)
 set(allowed_testing base rewrite conditions testing)
-set(folders base rewrite conditions front_end host testing)
+set(folders base rewrite conditions front_end host program testing)
 
 set(violations "")
 set(checked 0)

@@ -82,8 +82,4 @@ std::unique_ptr<InterpreterEnvironment> makeHostInterpreterEnvironment(Environme
                                                                        FileSystem& files,
                                                                        Console& console);
 
-/// Runs ormiva with `args` (the command line without the program name) on this host's console,
-/// environment and files `files`; gives the exit code.
-int runOnHost(const std::vector<std::string>& args, FileSystem& files);
-
 }  // namespace ormiva

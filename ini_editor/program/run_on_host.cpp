@@ -1,3 +1,5 @@
+#include "program/run_on_host.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>

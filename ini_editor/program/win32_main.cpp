@@ -3,6 +3,7 @@
 
 #include "host/host_platform.h"
 #include "host/win32_names.h"
+#include "program/run_on_host.h"
 
 // The command line arrives as UTF-16, so names outside the ANSI code page reach the program whole.
 // Standard output stays in the C runtime's text mode: each "\n" goes out as the host's CR LF, and

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "host/host_platform.h"
+#include "program/run_on_host.h"
 
 int main(int argc, char** argv) {
   ormiva::PosixFileSystem files;
