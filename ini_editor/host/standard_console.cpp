@@ -1,32 +1,13 @@
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 
 #include "host/host_platform.h"
 
 namespace ormiva {
 
+// Output goes through the C runtime's standard output on every host; reading the pause's line
+// is the host's own (posix_console_input.cpp, win32_console_input.cpp).
 void StandardConsole::write(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
-}
-
-void StandardConsole::readLine() {
-  std::fflush(stdout);
-  // Byte by byte from the descriptor, not through a buffer: whatever follows the line stays in
-  // standard input for the caller.
-  char c = 0;
-  for (;;) {
-    const ssize_t count = ::read(0, &c, 1);
-    if (count < 0 && errno == EINTR)
-      continue;
-    if (count <= 0 || c == '\n')
-      return;
-  }
-}
-
-bool StandardConsole::inputIsTerminal() {
-  return ::isatty(0) == 1;
 }
 
 void StandardConsole::flush() {

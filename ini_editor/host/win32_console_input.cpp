@@ -6,10 +6,6 @@
 
 namespace ormiva {
 
-void StandardConsole::write(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-}
-
 void StandardConsole::readLine() {
   std::fflush(stdout);
   // Byte by byte from the descriptor, not through a buffer: whatever follows the line stays in
@@ -22,10 +18,6 @@ void StandardConsole::readLine() {
 bool StandardConsole::inputIsTerminal() {
   // A character device: the console (or NUL, where the pause's read ends at once).
   return ::_isatty(0) != 0;
-}
-
-void StandardConsole::flush() {
-  std::fflush(stdout);
 }
 
 }  // namespace ormiva
