@@ -15,22 +15,19 @@
 namespace ormiva {
 namespace {
 
-class PosixReadableFile : public ReadableFile {
+/// An open descriptor, closed once: by close() or at the end.
+class Descriptor {
  public:
-  explicit PosixReadableFile(int fd) : fd_(fd) {}
-  ~PosixReadableFile() override {
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
     if (fd_ >= 0)
       ::close(fd_);
   }
-  long read(char* buffer, std::size_t size) override {
-    ssize_t count;
-    do {
-      count = ::read(fd_, buffer, size);
-    } while (count < 0 && errno == EINTR);
-    return static_cast<long>(count);
-  }
-  bool close() override {
-    int fd = fd_;
+  int fd() const { return fd_; }
+  bool close() {
+    const int fd = fd_;
     fd_ = -1;
     return ::close(fd) == 0;
   }
@@ -39,27 +36,35 @@ class PosixReadableFile : public ReadableFile {
   int fd_;
 };
 
-class PosixWritableFile : public WritableFile {
+class PosixReadableFile : public ReadableFile {
  public:
-  explicit PosixWritableFile(int fd) : fd_(fd) {}
-  ~PosixWritableFile() override {
-    if (fd_ >= 0)
-      ::close(fd_);
+  explicit PosixReadableFile(int fd) : file_(fd) {}
+  long read(char* buffer, std::size_t size) override {
+    ssize_t count;
+    do {
+      count = ::read(file_.fd(), buffer, size);
+    } while (count < 0 && errno == EINTR);
+    return static_cast<long>(count);
   }
-  bool write(const char* data, std::size_t size) override {
-    return writeFully(
-        [this](const char* bytes, std::size_t count) { return ::write(fd_, bytes, count); }, data,
-        size);
-  }
-  bool sync() override { return ::fsync(fd_) == 0; }
-  bool close() override {
-    int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
+  bool close() override { return file_.close(); }
 
  private:
-  int fd_;
+  Descriptor file_;
+};
+
+class PosixWritableFile : public WritableFile {
+ public:
+  explicit PosixWritableFile(int fd) : file_(fd) {}
+  bool write(const char* data, std::size_t size) override {
+    return writeFully(
+        [this](const char* bytes, std::size_t count) { return ::write(file_.fd(), bytes, count); },
+        data, size);
+  }
+  bool sync() override { return ::fsync(file_.fd()) == 0; }
+  bool close() override { return file_.close(); }
+
+ private:
+  Descriptor file_;
 };
 
 /// A writable file for `fd`, or null when the open failed.
