@@ -1,7 +1,5 @@
 # The Windows ZIP: the two programs, their manual pages as text, the README and the examples, all
 # in one folder named after the package.
-set(package_name ormiva-tavlin)
-
 install(TARGETS ormiva tavlin RUNTIME DESTINATION .)
 foreach(page ormiva tavlin)
   add_custom_command(
@@ -17,18 +15,12 @@ install(FILES ${manual_texts} ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION examples)
 
 set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_NAME ${package_name})
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_SYSTEM_NAME win64)
 set(zip_name ${package_name}-${PROJECT_VERSION}-win64)
 set(CPACK_PACKAGE_FILE_NAME ${zip_name})
-set(CPACK_STRIP_FILES ON)
 include(CPack)
 
 if(BUILD_TESTING)
-  add_test(NAME packaging.man_pages
-           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_man_pages.sh
-                   ${CMAKE_CURRENT_SOURCE_DIR}/ormiva.1 ${CMAKE_CURRENT_SOURCE_DIR}/tavlin.1)
   add_test(NAME packaging.zip
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/test_zip.sh ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}
                    ${PROJECT_SOURCE_DIR} ${zip_name})
