@@ -19,30 +19,27 @@ demo: programs
 
 test: test-default test-sanitize
 
+# Configures, builds and tests one preset; ctest fails when no tests were configured.
+define test_preset
+	cmake --preset $(1)
+	cmake --build --preset $(1) -j $(JOBS)
+	ctest --preset $(1) -j $(JOBS) --no-tests=error
+endef
+
 test-default:
-	cmake --preset default
-	cmake --build --preset default -j $(JOBS)
-	ctest --preset default -j $(JOBS) --no-tests=error
+	$(call test_preset,default)
 
 test-sanitize:
-	cmake --preset sanitize
-	cmake --build --preset sanitize -j $(JOBS)
-	ctest --preset sanitize -j $(JOBS) --no-tests=error
+	$(call test_preset,sanitize)
 
 # Release builds with tests, as distributions build them, with both compilers.
 test-release:
-	cmake --preset gcc-release
-	cmake --build --preset gcc-release -j $(JOBS)
-	ctest --preset gcc-release -j $(JOBS) --no-tests=error
-	cmake --preset clang-release
-	cmake --build --preset clang-release -j $(JOBS)
-	ctest --preset clang-release -j $(JOBS) --no-tests=error
+	$(call test_preset,gcc-release)
+	$(call test_preset,clang-release)
 
 # The Windows executables cross-built with MinGW-w64, their tests run under Wine.
 test-windows:
-	cmake --preset windows
-	cmake --build --preset windows -j $(JOBS)
-	ctest --preset windows -j $(JOBS) --no-tests=error
+	$(call test_preset,windows)
 
 # The real jobs on samples/ with both builds, compared byte for byte.
 compare-windows: programs
