@@ -6,6 +6,7 @@
 
 #include "host/host_platform.h"
 #include "host/win32_names.h"
+#include "host/write_fully.h"
 
 namespace ormiva {
 namespace {
@@ -34,16 +35,17 @@ class Win32File : public ReadableFile, public WritableFile {
     return static_cast<long>(count);
   }
   bool write(const char* data, std::size_t size) override {
-    while (size > 0) {
-      DWORD count = 0;
-      if (!::WriteFile(handle_, data, static_cast<DWORD>(std::min(size, kMaxTransfer)), &count,
-                       nullptr)) {
-        return failWithLastError();
-      }
-      data += count;
-      size -= count;
-    }
-    return true;
+    return writeFully(
+        [this](const char* bytes, std::size_t count) -> long {
+          DWORD written = 0;
+          if (!::WriteFile(handle_, bytes, static_cast<DWORD>(std::min(count, kMaxTransfer)),
+                           &written, nullptr)) {
+            failWithLastError();
+            return -1;
+          }
+          return static_cast<long>(written);
+        },
+        data, size);
   }
   bool sync() override { return ::FlushFileBuffers(handle_) || failWithLastError(); }
   bool close() override {
