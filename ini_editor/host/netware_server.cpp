@@ -45,6 +45,14 @@ void appendName(std::vector<std::uint8_t>& reply, std::string_view name, std::si
   reply.resize(start + width, 0);
 }
 
+// An object's ID, type and name field, as the bindery and connection replies begin.
+void appendObject(std::vector<std::uint8_t>& reply, std::uint32_t id, std::uint16_t type,
+                  std::string_view name) {
+  appendLong(reply, id);
+  appendWord(reply, type);
+  appendName(reply, name, kBinderyNameLength);
+}
+
 }  // namespace
 
 NetwareServer::NetwareServer(const NetwareDescription& description)
@@ -139,9 +147,7 @@ std::uint8_t NetwareServer::connectionInformation(std::uint32_t number, Reply& r
   if (connection_ == 0 || number != connection_ || loggedInUser_.empty())
     return kServerFailure;
   const Object* user = find(loggedInUser_, kUserObject);
-  appendLong(reply, user ? user->id : 0);
-  appendWord(reply, kUserObject);
-  appendName(reply, loggedInUser_, kBinderyNameLength);
+  appendObject(reply, user ? user->id : 0, kUserObject, loggedInUser_);
   reply.insert(reply.end(), std::begin(kLoginTime), std::end(kLoginTime));
   reply.push_back(0);
   return kServerSuccess;
@@ -153,9 +159,7 @@ std::uint8_t NetwareServer::objectId(std::span<const std::uint8_t> request, Repl
   const Object* object = find(textAt(request, 6, request[5]), wordHighFirst(request, 3));
   if (!object)
     return kServerNoSuchObject;
-  appendLong(reply, object->id);
-  appendWord(reply, object->type);
-  appendName(reply, object->name, kBinderyNameLength);
+  appendObject(reply, object->id, object->type, object->name);
   return kServerSuccess;
 }
 
@@ -165,9 +169,7 @@ std::uint8_t NetwareServer::objectName(std::span<const std::uint8_t> request, Re
   const Object* object = find(longHighFirst(request, 3));
   if (!object)
     return kServerNoSuchObject;
-  appendLong(reply, object->id);
-  appendWord(reply, object->type);
-  appendName(reply, object->name, kBinderyNameLength);
+  appendObject(reply, object->id, object->type, object->name);
   return kServerSuccess;
 }
 

@@ -6,6 +6,7 @@
 
 #include "host/host_platform.h"
 #include "host/win32_names.h"
+#include "host/write_fully.h"
 
 namespace ormiva {
 namespace {
@@ -34,16 +35,17 @@ class Win32File : public ReadableFile, public WritableFile {
     return static_cast<long>(count);
   }
   bool write(const char* data, std::size_t size) override {
-    while (size > 0) {
-      DWORD count = 0;
-      if (!::WriteFile(handle_, data, static_cast<DWORD>(std::min(size, kMaxTransfer)), &count,
-                       nullptr)) {
-        return failWithLastError();
-      }
-      data += count;
-      size -= count;
-    }
-    return true;
+    return writeFully(
+        [this](const char* bytes, std::size_t count) -> long {
+          DWORD written = 0;
+          if (!::WriteFile(handle_, bytes, static_cast<DWORD>(std::min(count, kMaxTransfer)),
+                           &written, nullptr)) {
+            failWithLastError();
+            return -1;
+          }
+          return static_cast<long>(written);
+        },
+        data, size);
   }
   bool sync() override { return ::FlushFileBuffers(handle_) || failWithLastError(); }
   bool close() override {
@@ -62,8 +64,8 @@ HANDLE openHandle(const std::string& name, DWORD access, DWORD share, DWORD disp
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-/// A writable file for `handle`, or null (errno set) when the open failed.
-std::unique_ptr<WritableFile> writableFile(HANDLE handle) {
+/// The file for `handle`, or null (errno set) when the open failed.
+std::unique_ptr<Win32File> openedFile(HANDLE handle) {
   if (handle == INVALID_HANDLE_VALUE) {
     failWithLastError();
     return nullptr;
@@ -85,6 +87,15 @@ bool folderName(const std::string& name) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+/// True, with errno set, when `name` is a folder's name (folderName) and so is not opened as a
+/// file: ENOENT when nothing is there, `taken` when something is.
+bool refusedAsFolder(const std::string& name, int taken) {
+  if (!folderName(name))
+    return false;
+  errno = attributesOf(name) == INVALID_FILE_ATTRIBUTES ? ENOENT : taken;
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<FileSystem> makeHostFileSystem() {
@@ -92,33 +103,23 @@ std::unique_ptr<FileSystem> makeHostFileSystem() {
 }
 
 std::unique_ptr<ReadableFile> Win32FileSystem::openRead(const std::string& name) {
-  if (folderName(name)) {
-    errno = attributesOf(name) == INVALID_FILE_ATTRIBUTES ? ENOENT : EISDIR;
+  if (refusedAsFolder(name, EISDIR))
     return nullptr;
-  }
-  HANDLE handle = openHandle(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
-  if (handle == INVALID_HANDLE_VALUE) {
-    failWithLastError();
-    return nullptr;
-  }
-  return std::make_unique<Win32File>(handle);
+  return openedFile(
+      openHandle(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING));
 }
 
 std::unique_ptr<WritableFile> Win32FileSystem::create(const std::string& name) {
-  if (folderName(name)) {
-    errno = attributesOf(name) == INVALID_FILE_ATTRIBUTES ? ENOENT : EISDIR;
+  if (refusedAsFolder(name, EISDIR))
     return nullptr;
-  }
-  return writableFile(openHandle(name, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS));
+  return openedFile(openHandle(name, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS));
 }
 
 std::unique_ptr<WritableFile> Win32FileSystem::createNew(const std::string& name) {
-  if (folderName(name)) {
-    errno = attributesOf(name) == INVALID_FILE_ATTRIBUTES ? ENOENT : EEXIST;
+  if (refusedAsFolder(name, EEXIST))
     return nullptr;
-  }
   // CREATE_NEW fails with ERROR_FILE_EXISTS when the name is taken (EEXIST).
-  return writableFile(openHandle(name, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW));
+  return openedFile(openHandle(name, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW));
 }
 
 bool Win32FileSystem::canOpenReadWrite(const std::string& name) {

@@ -14,6 +14,7 @@
 #include "base/file_system.h"
 #include "base/group_membership.h"
 #include "base/interpreter_environment.h"
+#include "base/memory_file.h"
 #include "base/runtime.h"
 
 namespace ormiva::testing {
@@ -50,7 +51,7 @@ class MemoryFileSystem : public FileSystem {
       errno = ENOENT;
       return nullptr;
     }
-    return std::make_unique<Reader>(found->second);
+    return std::make_unique<MemoryFile>(std::make_shared<const std::string>(found->second));
   }
   std::unique_ptr<WritableFile> create(const std::string& name) override {
     if (readOnly.count(name)) {
@@ -138,21 +139,6 @@ class MemoryFileSystem : public FileSystem {
     return name;
   }
 
-  class Reader : public ReadableFile {
-   public:
-    explicit Reader(std::string content) : content_(std::move(content)) {}
-    long read(char* buffer, std::size_t size) override {
-      std::size_t count = std::min(size, content_.size() - position_);
-      content_.copy(buffer, count, position_);
-      position_ += count;
-      return static_cast<long>(count);
-    }
-    bool close() override { return true; }
-
-   private:
-    std::string content_;
-    std::size_t position_ = 0;
-  };
   class Writer : public WritableFile {
    public:
     explicit Writer(std::string& target) : target_(target) {}
