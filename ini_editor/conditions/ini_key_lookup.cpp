@@ -18,9 +18,9 @@ bool iniHasKey(Runtime& runtime, const ShortText& iniName, std::string_view word
   // "[section]key" names a key of one section; anything else is a key of any section.
   std::string section;
   std::string_view key = word;
-  const bool anySection = word.empty() || word[0] != '[' || word.find(']') == word.npos;
+  const std::size_t close = word.starts_with('[') ? word.find(']') : word.npos;
+  const bool anySection = close == word.npos;
   if (!anySection) {
-    const std::size_t close = word.find(']');
     section = upperCase(word.substr(0, close + 1));
     key = word.substr(close + 1);
   }
