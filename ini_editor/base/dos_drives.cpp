@@ -3,25 +3,24 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "base/text_functions.h"
+
 namespace ormiva {
 namespace {
 
+/// `text` without blanks and tabs at either end; only blanks and tabs give an empty text (trimLeft
+/// keeps the last of them, trimRight then drops it).
 std::string_view trimBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos)
-    return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  return trimRight(trimLeft(text));
 }
 
 /// 0 to 25 for a letter A to Z in either case, else nothing.
 std::optional<std::size_t> driveIndex(std::string_view letter) {
   if (letter.size() != 1)
     return std::nullopt;
-  const char c = letter[0];
+  const char c = upperChar(letter[0]);
   if (c >= 'A' && c <= 'Z')
     return static_cast<std::size_t>(c - 'A');
-  if (c >= 'a' && c <= 'z')
-    return static_cast<std::size_t>(c - 'a');
   return std::nullopt;
 }
 

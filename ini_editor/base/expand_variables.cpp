@@ -19,12 +19,14 @@ std::string entryName(std::string_view name) {
 /// Puts the value of the variable `name` (as written) into `output`, with its message.
 void expandName(Runtime& runtime, const ShortText& name, ShortText& output,
                 ExpansionReport* report) {
-  const ShortText value = lookupVariable(runtime.environment, name.view());
+  // Looked up once: the value as lookupVariable keeps it (`name` is never empty here), and whole.
+  const std::string whole = runtime.environment.lookup(entryName(name.view()));
+  const ShortText value(whole);
   if (report) {
     if (report->unsetName.empty() && !isVariableSet(runtime.environment, name.view()))
       report->unsetName = name.str();
     // The whole value, not the 255 characters a lookup keeps, counts towards the length.
-    report->length += runtime.environment.lookup(entryName(name.view())).size();
+    report->length += whole.size();
   }
   if (value.empty()) {
     if (!runtime.options.silent)

@@ -9,43 +9,18 @@
 #include "base/program_exit.h"
 #include "base/text_file.h"
 #include "base/text_functions.h"
-#include "rewrite/line_classes.h"
+#include "rewrite/key_lines.h"
 #include "rewrite/line_keys.h"
 
 namespace ormiva {
-
-void forEachKeyLine(
-    LineReader& reader,
-    const std::function<bool(std::string_view section, std::string_view line)>& visit) {
-  std::string line;
-  std::string currentSection;
-  while (reader.readLine(line)) {
-    trimLineEnd(line);
-    switch (classifyLine(line)) {
-      case LineClass::SectionHeader:
-        headerSectionName(line, currentSection);
-        break;
-      case LineClass::CommentedHeader:
-        // The lines after a commented header belong to its section, as in the rewrite pass.
-        commentedHeaderSectionName(line, currentSection);
-        break;
-      case LineClass::KeyLine:
-        if (!visit(currentSection, line))
-          return;
-        break;
-      default:
-        break;
-    }
-  }
-}
 
 bool iniHasKey(Runtime& runtime, const ShortText& iniName, std::string_view word) {
   // "[section]key" names a key of one section; anything else is a key of any section.
   std::string section;
   std::string_view key = word;
-  const bool anySection = word.empty() || word[0] != '[' || word.find(']') == word.npos;
+  const std::size_t close = word.starts_with('[') ? word.find(']') : word.npos;
+  const bool anySection = close == word.npos;
   if (!anySection) {
-    const std::size_t close = word.find(']');
     section = upperCase(word.substr(0, close + 1));
     key = word.substr(close + 1);
   }

@@ -1,21 +1,11 @@
 #pragma once
-#include <functional>
 #include <string_view>
 
 #include "base/runtime.h"
 #include "base/short_text.h"
+#include "rewrite/key_lines.h"
 
 namespace ormiva {
-
-class LineReader;
-
-/// Calls `visit` with the section and the right-trimmed line of every key line that `reader`
-/// reads, in file order, until `visit` gives false. The section is named as the rewrite pass names
-/// it: the upper-cased header line, empty in front of the first header; the lines after a
-/// commented header belong to its section.
-void forEachKeyLine(
-    LineReader& reader,
-    const std::function<bool(std::string_view section, std::string_view line)>& visit);
 
 /// True when INI file `iniName` has a key line for `word`: "[section]key" names a key of that
 /// section (matched as the rewrite pass matches sections), a bare "key" a key of any section.
