@@ -51,7 +51,6 @@ bool parseCommandLine(Console& console, const std::vector<std::string>& args, Op
   bool helpShown = false;
   bool result = false;
   bool switchesEnded = false;
-  bool finished = false;
   auto stop = [&](const ShortText& reason) {
     showHelp(console, reason.view());
     helpShown = true;
@@ -72,11 +71,8 @@ bool parseCommandLine(Console& console, const std::vector<std::string>& args, Op
       if (bool Options::*flag = longOptionFlag(word)) {
         options.*flag = true;
         // Like /?, --help and --version end the command line; what follows is never looked at.
-        if (options.help || options.version) {
-          finished = true;
-          result = true;
-          break;
-        }
+        if (options.help || options.version)
+          return true;
       } else if (word == "/S" || word == "-S") {
         options.silent = true;
       } else if (word == "/N" || word == "-N") {
@@ -119,8 +115,6 @@ bool parseCommandLine(Console& console, const std::vector<std::string>& args, Op
     }
   }
 
-  if (finished)
-    return result;
   if (!helpShown && ((options.batchMode && !haveFirst) || (!options.batchMode && !haveSecond))) {
     stop("Not enough parameters");
   } else if (!helpShown && options.get) {
