@@ -1,5 +1,6 @@
 #include "front_end/arguments.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "base/text_functions.h"
@@ -25,12 +26,9 @@ constexpr LongOption kLongOptions[] = {
 };
 
 /// The flag of long option `word` (upper-cased); null when `word` is none.
-bool Options::*longOptionFlag(const std::string& word) {
-  for (const LongOption& option : kLongOptions) {
-    if (option.word == word)
-      return option.flag;
-  }
-  return nullptr;
+bool Options::*longOptionFlag(std::string_view word) {
+  const auto found = std::ranges::find(kLongOptions, word, &LongOption::word);
+  return found == std::ranges::end(kLongOptions) ? nullptr : found->flag;
 }
 
 // "/etc/win.ini" is a path, not a switch; "-" always starts one.
