@@ -1,5 +1,6 @@
 #include "front_end/arguments.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "base/text_functions.h"
@@ -25,12 +26,9 @@ constexpr LongOption kLongOptions[] = {
 };
 
 /// The flag of long option `word` (upper-cased); null when `word` is none.
-bool Options::*longOptionFlag(const std::string& word) {
-  for (const LongOption& option : kLongOptions) {
-    if (option.word == word)
-      return option.flag;
-  }
-  return nullptr;
+bool Options::*longOptionFlag(std::string_view word) {
+  const auto found = std::ranges::find(kLongOptions, word, &LongOption::word);
+  return found == std::ranges::end(kLongOptions) ? nullptr : found->flag;
 }
 
 // "/etc/win.ini" is a path, not a switch; "-" always starts one.
@@ -51,7 +49,6 @@ bool parseCommandLine(Console& console, const std::vector<std::string>& args, Op
   bool helpShown = false;
   bool result = false;
   bool switchesEnded = false;
-  bool finished = false;
   auto stop = [&](const ShortText& reason) {
     showHelp(console, reason.view());
     helpShown = true;
@@ -72,11 +69,8 @@ bool parseCommandLine(Console& console, const std::vector<std::string>& args, Op
       if (bool Options::*flag = longOptionFlag(word)) {
         options.*flag = true;
         // Like /?, --help and --version end the command line; what follows is never looked at.
-        if (options.help || options.version) {
-          finished = true;
-          result = true;
-          break;
-        }
+        if (options.help || options.version)
+          return true;
       } else if (word == "/S" || word == "-S") {
         options.silent = true;
       } else if (word == "/N" || word == "-N") {
@@ -119,8 +113,6 @@ bool parseCommandLine(Console& console, const std::vector<std::string>& args, Op
     }
   }
 
-  if (finished)
-    return result;
   if (!helpShown && ((options.batchMode && !haveFirst) || (!options.batchMode && !haveSecond))) {
     stop("Not enough parameters");
   } else if (!helpShown && options.get) {

@@ -73,8 +73,7 @@ void checkQuotes(Runtime& runtime, const ShortText& icmName, const std::vector<I
 struct IcmPair {
   ShortText iniName;
   ShortText cmdName;
-  bool unterminatedQuote = false;  ///< a name field opens a double quote that never closes
-  std::string problem;             ///< what --strict refuses in the line; empty when nothing
+  std::string problem;  ///< what --strict refuses in the line; empty when nothing
 };
 
 IcmPair readPairLine(Runtime& runtime, const IcmLine& read) {
@@ -96,7 +95,6 @@ IcmPair readPairLine(Runtime& runtime, const IcmLine& read) {
       pair.problem = unknownCondition(before.view());
   }
   const PairLine names = splitPairLine(line.view());
-  pair.unterminatedQuote = names.unterminatedQuote;
   if (names.iniName.empty() || names.cmdName.empty()) {
     if (!blank && outcome != ConditionOutcome::Fails && pair.problem.empty()) {
       pair.problem = !line.empty() && isBlankOrTab(line[0])
@@ -117,11 +115,10 @@ void processBatch(Runtime& runtime, const ShortText& icmName) {
   if (runtime.options.verbose)
     console.printLine("Reading ICM-File <" + icmName.str() + ">");
   const std::vector<IcmLine> lines = readIcmFile(runtime, icmName);
+  // Every line with an unclosed quote has ended the run here, before the first pair.
   checkQuotes(runtime, icmName, lines);
-  for (std::size_t index = 0; index < lines.size(); ++index) {
-    const IcmPair pair = readPairLine(runtime, lines[index]);
-    if (pair.unterminatedQuote)
-      unterminatedQuote(runtime, icmName, index + 1);
+  for (const IcmLine& line : lines) {
+    const IcmPair pair = readPairLine(runtime, line);
     if (pair.iniName.empty())
       continue;
     if (runtime.options.verbose)

@@ -5,7 +5,9 @@
 #include "base/text_functions.h"
 
 namespace ormiva {
+namespace {
 
+/// The kind of command character `c`, exactly as written; `None` for any other character.
 CommandKind commandKindOf(char c) {
   switch (c) {
     case '+':
@@ -42,6 +44,8 @@ CommandKind commandKindOf(char c) {
       return CommandKind::None;
   }
 }
+
+}  // namespace
 
 CommandKind classifyCommand(Runtime& runtime, ShortText& line, const ShortText& pairIniName,
                             ConditionOutcome* outcome) {

@@ -41,9 +41,6 @@ struct CommandParts {
 CommandKind classifyCommand(Runtime& runtime, ShortText& line, const ShortText& pairIniName,
                             ConditionOutcome* outcome = nullptr);
 
-/// The kind of command character `c`, exactly as written; `None` for any other character.
-CommandKind commandKindOf(char c);
-
 /// Splits the right-trimmed `line` after its command character into section, key and value; a
 /// line shorter than two characters gives three empty parts.
 CommandParts splitCommandLine(Console& console, const ShortText& line);

@@ -33,6 +33,7 @@ using testing::runProcess;
 using Tree = std::map<std::string, std::string>;
 
 const fs::path kTestData = ORMIVA_TESTDATA;
+const std::string kBanner = "Ormiva V1.27 1994.11.16 - modifies INI-Files with CMD-Files\n";
 
 /// Every file under `root`, by path relative to it, with its content (links followed).
 Tree readTree(const fs::path& root) {
@@ -184,7 +185,6 @@ TEST(DosNames, SeveralMatchesAreAmbiguousUnlessOneIsSpelledExactly) {
         << "one spelling of a name only: the Windows file system ignores letter case itself";
   // Two folders that differ only in letter case can't be checked in as fixture files: some hosts
   // would fold them into one.
-  const std::string banner = "Ormiva V1.27 1994.11.16 - modifies INI-Files with CMD-Files\n";
   struct Case {
     const char* iniName;
     std::string out;
@@ -193,8 +193,8 @@ TEST(DosNames, SeveralMatchesAreAmbiguousUnlessOneIsSpelledExactly) {
   };
   const Case cases[] = {
       {"C:\\WINDOWS\\WIN.INI",
-       banner + "**** ERROR **** Ambiguous file name <C:\\WINDOWS\\WIN.INI>\n", 1, nullptr},
-      {"C:\\windows\\WIN.INI", banner, 0, "c/windows/win.ini"},
+       kBanner + "**** ERROR **** Ambiguous file name <C:\\WINDOWS\\WIN.INI>\n", 1, nullptr},
+      {"C:\\windows\\WIN.INI", kBanner, 0, "c/windows/win.ini"},
   };
   for (const Case& c : cases) {
     testing::TemporaryDirectory scratch;
@@ -223,7 +223,6 @@ TEST(CommandLine, LongHelpAndVersionPrintWithoutPausesAndEndWithZero) {
     screens = replaceAll(screens, std::string(screenEnd) + "---Press ENTER---",
                          screenEnd + std::string("\n"));
   screens = replaceAll(screens, "---Press ENTER---", "");
-  const std::string banner = "Ormiva V1.27 1994.11.16 - modifies INI-Files with CMD-Files\n";
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--help"}, {"/s", "--HELP", "WIN.INI", "/x"}}) {
     testing::TemporaryDirectory scratch;
@@ -241,7 +240,7 @@ TEST(CommandLine, LongHelpAndVersionPrintWithoutPausesAndEndWithZero) {
     testing::TemporaryDirectory scratch;
     const testing::ProcessResult run = runProcess(ORMIVA_BINARY, args, {}, "", scratch.path());
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out, banner);
+    EXPECT_EQ(run.out, kBanner);
   }
 }
 
@@ -261,9 +260,8 @@ TEST(Pause, AWhileReadLoopOverAPipeHandlesEveryHost) {
   const testing::ProcessResult run = runProcess(
       "/bin/sh", {"-c", loop}, {std::string("ORMIVA=") + ORMIVA_BINARY, "PATH=/usr/bin:/bin"}, "",
       scratch.path());
-  const std::string banner = "Ormiva V1.27 1994.11.16 - modifies INI-Files with CMD-Files\n";
-  EXPECT_EQ(run.out, banner + "**** ERROR **** Can't find <h1/SYSTEM.INI>\nexit 1\n" + banner +
-                         "exit 0\n" + banner + "exit 0\n");
+  EXPECT_EQ(run.out, kBanner + "**** ERROR **** Can't find <h1/SYSTEM.INI>\nexit 1\n" + kBanner +
+                         "exit 0\n" + kBanner + "exit 0\n");
   for (const char* host : {"h2", "h3"}) {
     EXPECT_EQ(readFile(scratch.path() / host / "SYSTEM.INI"), "[boot]\r\nshell=progman.exe\r\n")
         << host;

@@ -69,10 +69,6 @@ std::vector<std::string> lines(const std::string& text) {
   return result;
 }
 
-bool startsWith(const std::string& text, const std::string& prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
-}
-
 /// An INI text of about `size` bytes in a few sections, so that reading and writing it takes
 /// several buffers.
 std::string largeIni(std::size_t size) {
@@ -170,9 +166,9 @@ void checkEveryFailure(const Scenario& scenario, bool silent) {
 
     const std::vector<std::string> printed = lines(failed.output);
     const std::string last = printed.empty() ? "" : printed.back();
-    if (startsWith(last, "Runtime error ")) {
+    if (last.starts_with("Runtime error ")) {
       EXPECT_TRUE(failed.exitCode == kDiskReadError || failed.exitCode == kDiskWriteError) << label;
-      EXPECT_TRUE(startsWith(last, "Runtime error " + std::to_string(failed.exitCode) + ": "))
+      EXPECT_TRUE(last.starts_with("Runtime error " + std::to_string(failed.exitCode) + ": "))
           << last;
       // A new file is named as the INI file it becomes.
       std::string named = isNewFileName(fault.name)
@@ -186,7 +182,7 @@ void checkEveryFailure(const Scenario& scenario, bool silent) {
       if (silent) {
         EXPECT_EQ(failed.output, clean.output) << label;
       } else {
-        EXPECT_TRUE(startsWith(last, "**** ERROR **** ")) << label << ": " << failed.output;
+        EXPECT_TRUE(last.starts_with("**** ERROR **** ")) << label << ": " << failed.output;
       }
     }
   }
