@@ -69,6 +69,12 @@ bool LineReader::fill() {
   return count > 0;
 }
 
+void LineReader::close() {
+  if (!file_.close()) {
+    runtimeError(console_, kDiskWriteError, "can't close <" + name_ + ">: " + reason());
+  }
+}
+
 bool LineReader::readLine(std::string& line) {
   // Most lines lie whole in the buffer: take them in one piece.
   if (position_ < end_ && !skipLf_) {

@@ -36,6 +36,8 @@ class LineReader {
   bool lastLineWasCut() const { return lastLineCut_; }
   /// The file's name, as given.
   const std::string& name() const { return name_; }
+  /// Closes the file; a failure ends the run as a run-time error.
+  void close();
 
  private:
   /// readLine for a line that is not whole in the buffer, or that ends the file.

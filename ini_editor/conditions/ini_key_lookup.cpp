@@ -42,10 +42,7 @@ bool iniHasKey(Runtime& runtime, const ShortText& iniName, std::string_view word
         (anySection || lineSection == section) && equalsIgnoringCase(splitKeyValue(line).key, key);
     return !found;
   });
-  if (!file->close()) {
-    runtimeError(runtime.console, kDiskWriteError,
-                 "can't close <" + iniName.str() + ">: " + std::strerror(errno));
-  }
+  reader.close();
   return found;
 }
 

@@ -1,7 +1,5 @@
 #include "front_end/batch.h"
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,10 +35,7 @@ std::vector<IcmLine> readIcmFile(Runtime& runtime, const ShortText& icmName) {
   std::string text;
   while (reader.readLine(text))
     lines.push_back({text, reader.lastLineWasCut()});
-  if (!file->close()) {
-    runtimeError(runtime.console, kDiskWriteError,
-                 "can't close <" + icmName.str() + ">: " + std::strerror(errno));
-  }
+  reader.close();
   return lines;
 }
 

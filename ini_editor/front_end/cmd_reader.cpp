@@ -1,7 +1,5 @@
 #include "front_end/cmd_reader.h"
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "base/console.h"
@@ -84,13 +82,6 @@ std::unique_ptr<ReadableFile> openCmdFile(Runtime& runtime, const ShortText& cmd
   return file;
 }
 
-void closeCmdFile(Runtime& runtime, ReadableFile& file, const ShortText& cmdName) {
-  if (!file.close()) {
-    runtimeError(runtime.console, kDiskWriteError,
-                 "can't close <" + cmdName.str() + ">: " + std::strerror(errno));
-  }
-}
-
 }  // namespace
 
 void readCmdFile(Runtime& runtime, const ShortText& cmdName, const ShortText& iniName,
@@ -110,7 +101,7 @@ void readCmdFile(Runtime& runtime, const ShortText& cmdName, const ShortText& in
                  parts.value, commands);
     }
   }
-  closeCmdFile(runtime, *file, cmdName);
+  reader.close();
 }
 
 std::optional<StrictProblem> checkCmdFile(Runtime& runtime, const ShortText& cmdName,
@@ -129,7 +120,7 @@ std::optional<StrictProblem> checkCmdFile(Runtime& runtime, const ShortText& cmd
     if (!problem.empty())
       found = StrictProblem{cmdName.str(), number, problem};
   }
-  closeCmdFile(runtime, *file, cmdName);
+  reader.close();
   return found;
 }
 

@@ -46,10 +46,7 @@ int printKeyValues(Runtime& runtime, const ShortText& iniName, const ShortText& 
     }
     return true;
   });
-  if (!file->close()) {
-    runtimeError(runtime.console, kDiskWriteError,
-                 "can't close <" + iniName.str() + ">: " + std::strerror(errno));
-  }
+  reader.close();
   return found ? 0 : 1;
 }
 

@@ -104,10 +104,7 @@ void rewriteExisting(Runtime& runtime, HeldConsole& held, const ShortText& iniNa
   LineWriter writer(copying, iniName.str(), rewriting.console);
   rewriteIni(rewriting, &reader, writer, commands, replaces);
   writer.close();
-  if (!oldFile->close()) {
-    runtimeError(rewriting.console, kDiskWriteError,
-                 "can't close " + inBrackets(oldName) + ": " + std::strerror(errno));
-  }
+  reader.close();
   if (skipUnchanged) {
     if (copying.copy() == oldText) {
       held.release();
