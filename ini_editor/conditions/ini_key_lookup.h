@@ -3,7 +3,6 @@
 
 #include "base/runtime.h"
 #include "base/short_text.h"
-#include "rewrite/key_lines.h"
 
 namespace ormiva {
 

@@ -10,7 +10,7 @@
 #include "base/program_exit.h"
 #include "base/text_file.h"
 #include "base/text_functions.h"
-#include "conditions/ini_key_lookup.h"
+#include "rewrite/key_lines.h"
 #include "rewrite/line_keys.h"
 
 namespace ormiva {
