@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gri_reader.h"
+#include "ascii_text.h"
 #include "group_format.h"
 
 namespace tavlin {
