@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "gri_reader.h"
+#include "ascii_text.h"
 
 namespace tavlin {
 

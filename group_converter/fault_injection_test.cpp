@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -14,6 +12,7 @@
 #include "program_exit.h"
 #include "tavlin_driver.h"
 #include "test_fake_files.h"
+#include "test_process.h"
 
 namespace tavlin {
 namespace {
@@ -64,11 +63,6 @@ Outcome run(const std::vector<std::string>& args, const Files& files, const Faul
   outcome.files = fake.files;
   outcome.log = fake.log;
   return outcome;
-}
-
-std::string readSample(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string lastLine(const std::string& output) {
@@ -153,7 +147,7 @@ void checkEveryFault(const Scenario& scenario) {
 /// A real group and its GRI text, as tavlin writes it.
 struct Sample {
   std::string grp =
-      readSample(std::filesystem::path(TAVLIN_SAMPLES) / "win31igdrv" / "ACCESSOR.GRP");
+      test::readBytes(std::filesystem::path(TAVLIN_SAMPLES) / "win31igdrv" / "ACCESSOR.GRP");
   std::string gri = run({"/d", "s.grp", "s.gri"}, {{"s.grp", grp}}, {}).files.at("s.gri");
 };
 

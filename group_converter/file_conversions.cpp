@@ -23,7 +23,7 @@ namespace {
 /// The item table may reach 34 + 2 × 65535 bytes; everything else lies within 65535 + 255.
 constexpr std::size_t kReachableBytes = kGroupHeaderSize + 2 * 65535;
 
-// Each file's message when it can't be opened or created; an ambiguous name gets it too.
+// Each input file's message when it can't be opened; an ambiguous name gets it too.
 
 [[noreturn]] void cannotOpenGrp(std::ostream& console, const std::string& grpName) {
   console << "Can't open inputfile <" << grpName << ">\n";
@@ -33,16 +33,6 @@ constexpr std::size_t kReachableBytes = kGroupHeaderSize + 2 * 65535;
 [[noreturn]] void cannotOpenGri(std::ostream& console) {
   console << "Can't open GRI-File\n";
   endProgram(kExitCannotOpenInput);
-}
-
-[[noreturn]] void cannotCreateGri(std::ostream& console, const std::string& griName) {
-  console << "Can't create outputfile <" << griName << ">\n";
-  endProgram(kExitCannotWriteInfo);
-}
-
-[[noreturn]] void cannotCreateGrp(std::ostream& console, const std::string& grpName) {
-  console << "Can't create outfile <" << grpName << ">\n";
-  endProgram(kExitCannotCreateGroup);
 }
 
 std::vector<std::uint8_t> readGroupImage(FileSystem& files, const DriveFolders& drives,
@@ -145,6 +135,14 @@ void reportCreateFailure(const std::string& name, OutputMessages messages, std::
   console << "Can't create " << messages.fileWord << " <" << name << ">\n";
 }
 
+/// Ends the run with the "Can't create" line of `name` (an ambiguous name gets it too) and the
+/// exit code of its direction.
+[[noreturn]] void cannotCreate(const std::string& name, OutputMessages messages,
+                               std::ostream& console) {
+  reportCreateFailure(name, messages, console);
+  endProgram(messages.exitCode);
+}
+
 /// Writes the "Can't write" line of `name` with the reason `error`.
 void reportWriteFailure(const std::string& name, int error, OutputMessages messages,
                         std::ostream& console) {
@@ -163,8 +161,7 @@ FileTarget lookUpOutput(FileSystem& files, const std::string& path, const std::s
     endProgram(messages.exitCode);
   }
   if (target.kind == FileKind::Folder) {
-    reportCreateFailure(name, messages, console);
-    endProgram(messages.exitCode);
+    cannotCreate(name, messages, console);
   }
   return target;
 }
@@ -236,12 +233,12 @@ void decompileGroupFile(FileSystem& files, const DriveFolders& drives, const std
 
   const std::optional<std::string> path = hostPath(files, drives, griName);
   if (!path) {
-    cannotCreateGri(console, griName);
+    cannotCreate(griName, kGriOutput, console);
   }
   const FileTarget target = lookUpOutput(files, *path, griName, kGriOutput, console);
   FileReplacement gri(files, target);
   if (!gri.isOpen()) {
-    cannotCreateGri(console, griName);
+    cannotCreate(griName, kGriOutput, console);
   }
   std::ostream out(&gri.out());
   decompileImage(image, options, out, console);
@@ -270,7 +267,7 @@ void createGroupFile(FileSystem& files, const DriveFolders& drives, const std::s
   const std::vector<std::uint8_t> image = layOut(group, console);
 
   if (!path) {
-    cannotCreateGrp(console, grpName);
+    cannotCreate(grpName, kGrpOutput, console);
   }
   // A GRP file that is there becomes the backup unless an older one exists; the new group then
   // takes the GRP file's name from a complete file written beside it. A device is written in

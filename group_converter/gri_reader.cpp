@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "ascii_text.h"
 #include "gri_text.h"
 #include "group_format.h"
 #include "hot_key.h"
@@ -16,10 +17,6 @@ namespace tavlin {
 namespace {
 
 constexpr int kCtrlZ = 0x1A;
-
-char asciiUpper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 /// A key line split at its first "=".
 struct KeyLine {
@@ -298,10 +295,6 @@ class GriReader {
 };
 
 }  // namespace
-
-bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, {}, asciiUpper, asciiUpper);
-}
 
 std::optional<std::uint16_t> showCommandNumber(std::string_view name) {
   const auto found = std::ranges::find_if(

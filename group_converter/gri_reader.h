@@ -11,9 +11,6 @@
 
 namespace tavlin {
 
-/// True when `a` and `b` are equal with the letters a to z and A to Z taken as the same.
-bool equalsIgnoreCase(std::string_view a, std::string_view b);
-
 /// Number 0 to 9 of a show-command name, compared ignoring case; nullopt for any other text.
 std::optional<std::uint16_t> showCommandNumber(std::string_view name);
 

@@ -186,12 +186,8 @@ std::optional<UnconvertibleText> decompileImage(std::span<const std::uint8_t> im
   std::ranges::stable_sort(tags, {}, &GroupTag::item);
 
   for (std::size_t slot = 0; slot < header.itemCount; ++slot) {
-    const std::size_t slotPosition = kGroupHeaderSize + 2 * slot;
     // A slot that lies past the end of a short file is empty.
-    if (slotPosition + 2 > image.size()) {
-      continue;
-    }
-    const std::uint16_t recordOffset = wordAt(image, slotPosition);
+    const std::uint16_t recordOffset = itemRecordOffset(image, slot);
     if (recordOffset == 0) {
       continue;
     }

@@ -57,6 +57,11 @@ void encodeGroupHeader(const GroupHeader& header, std::span<std::uint8_t> image)
   putWord(image, 32, header.itemCount);
 }
 
+std::uint16_t itemRecordOffset(std::span<const std::uint8_t> image, std::size_t slot) {
+  const std::size_t slotPosition = kGroupHeaderSize + 2 * slot;
+  return slotPosition + 2 <= image.size() ? wordAt(image, slotPosition) : 0;
+}
+
 ItemRecord decodeItemRecord(std::span<const std::uint8_t> image, std::size_t offset) {
   ItemRecord record;
   record.iconX = wordAt(image, offset);

@@ -100,6 +100,10 @@ GroupHeader decodeGroupHeader(std::span<const std::uint8_t> image);
 /// Writes the magic and `header` into the first 34 bytes of `image`.
 void encodeGroupHeader(const GroupHeader& header, std::span<std::uint8_t> image);
 
+/// Offset of the item record that slot `slot` of the item table holds; 0 for an empty slot and
+/// for one that does not lie wholly within `image`.
+std::uint16_t itemRecordOffset(std::span<const std::uint8_t> image, std::size_t slot);
+
 /// Item record at `offset`; the 24 bytes must lie within `image`.
 ItemRecord decodeItemRecord(std::span<const std::uint8_t> image, std::size_t offset);
 

@@ -12,6 +12,8 @@
 namespace tavlin {
 namespace {
 
+using test::GroupImage;
+
 std::vector<std::uint8_t> bytesOf(std::initializer_list<int> values) {
   std::vector<std::uint8_t> bytes;
   for (int value : values) {
@@ -73,6 +75,22 @@ TEST(StoredText, StopsAtZeroLineFeedEndOfImageOr254Characters) {
   }
 }
 
+TEST(ItemRecordOffset, IsTheSlotsWordOrZeroWhereTheSlotIsNotWhollyThere) {
+  // Slots 0 to 2 hold 40, 0 (empty) and 50; the table ends the 40 bytes.
+  const GroupImage image = GroupImage::group(4, 0, 0).word(34, 40).word(36, 0).word(38, 50);
+  struct Case {
+    std::size_t size;  ///< the image cut after this many bytes
+    std::size_t slot;
+    std::uint16_t offset;
+  };
+  const Case cases[] = {{40, 0, 40}, {40, 1, 0}, {40, 2, 50},
+                        {39, 2, 0},  {40, 3, 0}, {40, 60000, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(itemRecordOffset(image.image().first(c.size), c.slot), c.offset)
+        << "slot " << c.slot << " of " << c.size << " bytes";
+  }
+}
+
 TEST(GroupMagic, MustMatchEveryByteInCase) {
   EXPECT_TRUE(hasGroupMagic(bytesOf({'P', 'M', 'C', 'C', 0})));
   for (const auto& bad : {bytesOf({'P', 'M', 'C', 'c'}), bytesOf({'p', 'M', 'C', 'C'}),
@@ -80,8 +98,6 @@ TEST(GroupMagic, MustMatchEveryByteInCase) {
     EXPECT_FALSE(hasGroupMagic(bad));
   }
 }
-
-using test::GroupImage;
 
 /// Slots of the tags the walk found, in the order found.
 std::vector<int> itemsFound(const GroupImage& image, std::uint16_t groupSize) {

@@ -4,7 +4,7 @@
 #include <array>
 #include <charconv>
 
-#include "gri_reader.h"
+#include "ascii_text.h"
 
 namespace tavlin {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gri_reader.h"
+#include "ascii_text.h"
 #include "group_format.h"
 
 namespace tavlin {
@@ -46,11 +46,7 @@ std::vector<OldItem> oldItems(std::span<const std::uint8_t> image) {
   const GroupHeader header = decodeGroupHeader(image);
   std::vector<OldItem> items;
   for (std::size_t slot = 0; slot < header.itemCount; ++slot) {
-    const std::size_t slotPosition = kGroupHeaderSize + 2 * slot;
-    if (slotPosition + 2 > image.size()) {
-      break;
-    }
-    const std::uint16_t recordOffset = wordAt(image, slotPosition);
+    const std::uint16_t recordOffset = itemRecordOffset(image, slot);
     if (recordOffset == 0 || std::size_t{recordOffset} + kItemRecordSize > image.size()) {
       continue;
     }

@@ -3,10 +3,10 @@
 #include <charconv>
 #include <vector>
 
+#include "ascii_text.h"
 #include "code_page.h"
 #include "dos_names.h"
 #include "file_conversions.h"
-#include "gri_reader.h"
 #include "program_exit.h"
 #include "version.h"
 

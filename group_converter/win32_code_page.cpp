@@ -6,6 +6,7 @@
 #include <string>
 
 #include "code_page.h"
+#include "win32_file_system.h"
 
 namespace tavlin {
 
@@ -51,16 +52,6 @@ std::optional<std::string> toCodePage(const std::wstring& wide, UINT codePage) {
   return usedDefault ? std::nullopt : std::optional<std::string>(std::move(bytes));
 }
 
-/// `wide` in UTF-8.
-std::string toUtf8(const std::wstring& wide) {
-  const int size = static_cast<int>(wide.size());
-  const int length =
-      ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string bytes(static_cast<std::size_t>(std::max(length, 0)), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, bytes.data(), length, nullptr, nullptr);
-  return bytes;
-}
-
 }  // namespace
 
 std::optional<std::string> convertText(std::string_view text, int codePage, Conversion direction) {
@@ -78,7 +69,7 @@ std::optional<std::string> convertText(std::string_view text, int codePage, Conv
   if (!wide || std::ranges::any_of(*wide, isC1Control)) {
     return std::nullopt;
   }
-  return toUtf8Text ? toUtf8(*wide) : toCodePage(*wide, page);
+  return toUtf8Text ? utf8FromWide(*wide) : toCodePage(*wide, page);
 }
 
 }  // namespace tavlin
