@@ -1,12 +1,10 @@
 #pragma once
-// The real implementations of the platform interfaces for this host (POSIX or Windows, chosen
-// when the program is built), and the stand-ins it offers for the DOS command interpreter's
-// environment and for NetWare. Only main and the tests use this header.
+// This host's console and environment, its files (POSIX or Windows, chosen when the program is
+// built), and the stand-ins it offers for the DOS command interpreter's environment and for
+// NetWare. Only the program and the tests use this header.
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "base/console.h"
 #include "base/environment.h"
@@ -31,41 +29,6 @@ class ProcessEnvironment : public Environment {
  public:
   std::string lookup(std::string_view name) override;
   bool isSet(std::string_view name) override;
-};
-
-/// The host's files, through POSIX calls.
-class PosixFileSystem : public FileSystem {
- public:
-  std::unique_ptr<ReadableFile> openRead(const std::string& name) override;
-  std::unique_ptr<WritableFile> create(const std::string& name) override;
-  bool canOpenReadWrite(const std::string& name) override;
-  bool remove(const std::string& name) override;
-  bool renameNoReplace(const std::string& from, const std::string& to) override;
-  bool exists(const std::string& name) override;
-  std::optional<std::vector<std::string>> listFolder(const std::string& folder) override;
-  std::unique_ptr<WritableFile> createNew(const std::string& name) override;
-  bool renameReplacing(const std::string& from, const std::string& to) override;
-  bool copyAttributes(const std::string& from, const std::string& to) override;
-  bool syncFolder(const std::string& name) override;
-  std::string finalTarget(const std::string& name) override;
-};
-
-/// The host's files, through Win32 calls on UTF-16 names (Windows builds only).
-class Win32FileSystem : public FileSystem {
- public:
-  std::unique_ptr<ReadableFile> openRead(const std::string& name) override;
-  std::unique_ptr<WritableFile> create(const std::string& name) override;
-  bool canOpenReadWrite(const std::string& name) override;
-  bool remove(const std::string& name) override;
-  bool renameNoReplace(const std::string& from, const std::string& to) override;
-  bool exists(const std::string& name) override;
-  std::optional<std::vector<std::string>> listFolder(const std::string& folder) override;
-  std::unique_ptr<WritableFile> createNew(const std::string& name) override;
-  bool renameReplacing(const std::string& from, const std::string& to) override;
-  bool copyAttributes(const std::string& from, const std::string& to) override;
-  bool syncFolder(const std::string& name) override;
-  std::string finalTarget(const std::string& name) override;
-  std::string_view currentFolder() const override;
 };
 
 /// The files of this host: a PosixFileSystem or a Win32FileSystem, as the program was built.

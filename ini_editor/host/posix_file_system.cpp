@@ -1,3 +1,5 @@
+#include "host/posix_file_system.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>

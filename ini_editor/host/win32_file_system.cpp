@@ -1,3 +1,5 @@
+#include "host/win32_file_system.h"
+
 #include <windows.h>
 
 #include <algorithm>

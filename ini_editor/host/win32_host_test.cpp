@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/host_platform.h"
+#include "host/win32_file_system.h"
 #include "testing/host_files.h"
 #include "testing/test_fakes.h"
 

@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -5,6 +6,6 @@
 #include "program/run_on_host.h"
 
 int main(int argc, char** argv) {
-  ormiva::PosixFileSystem files;
-  return ormiva::runOnHost(std::vector<std::string>(argv + 1, argv + argc), files);
+  const std::unique_ptr<ormiva::FileSystem> files = ormiva::makeHostFileSystem();
+  return ormiva::runOnHost(std::vector<std::string>(argv + 1, argv + argc), *files);
 }

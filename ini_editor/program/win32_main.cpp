@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,6 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i)
     args.push_back(ormiva::toUtf8(argv[i]));
-  ormiva::Win32FileSystem files;
-  return ormiva::runOnHost(args, files);
+  const std::unique_ptr<ormiva::FileSystem> files = ormiva::makeHostFileSystem();
+  return ormiva::runOnHost(args, *files);
 }
