@@ -46,8 +46,7 @@ Outcome run(const Scenario& scenario, const Files& files, int failAt,
   testing::FaultyFileSystem faulty(platform.files);
   faulty.diskSpace = diskSpace;
   faulty.shouldFail = [failAt](const FileOperation& op) { return op.index == failAt; };
-  Runtime runtime{platform.console,    platform.environment,    faulty,
-                  platform.membership, platform.shellVariables, {}};
+  Runtime runtime = platform.runtimeOver(faulty);
   int code = runOrmiva(runtime, scenario.args);
   return {code, platform.console.output, platform.files.files, faulty.log, faulty.faults};
 }
