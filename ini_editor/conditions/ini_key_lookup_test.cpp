@@ -57,8 +57,7 @@ TEST(IniHasKey, OnlyAMissingFileHasNoKeysAnyOtherFailureEndsTheRun) {
     std::filesystem::create_symlink("nowhere.ini", dir / "DANGLING.INI");
   testing::FakePlatform platform;
   const std::unique_ptr<FileSystem> files = makeHostFileSystem();
-  Runtime runtime{platform.console,    platform.environment,    *files,
-                  platform.membership, platform.shellVariables, {}};
+  Runtime runtime = platform.runtimeOver(*files);
   for (const char* name : {"MISSING.INI", "DANGLING.INI", "MISSING.INI/x"}) {
     if (links || name != std::string_view("DANGLING.INI")) {
       EXPECT_FALSE(iniHasKey(runtime, (dir / name).string(), "load")) << name;

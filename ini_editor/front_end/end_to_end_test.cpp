@@ -23,11 +23,13 @@
 
 #include "front_end/backup_name.h"
 #include "testing/host_files.h"
+#include "testing/text_lines.h"
 
 namespace ormiva {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::lines;
 using testing::readFile;
 using testing::runProcess;
 using Tree = std::map<std::string, std::string>;
@@ -47,19 +49,6 @@ Tree readTree(const fs::path& root) {
       tree[it->path().lexically_relative(root).string()] = readFile(it->path());
   }
   return tree;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> result;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos)
-      end = text.size();
-    result.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return result;
 }
 
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {

@@ -12,12 +12,14 @@
 #include "front_end/program.h"
 #include "testing/faulty_file_system.h"
 #include "testing/test_fakes.h"
+#include "testing/text_lines.h"
 
 namespace ormiva {
 namespace {
 
 using Files = std::map<std::string, std::string>;
 using testing::FileOperation;
+using testing::lines;
 
 /// A run of ormiva on memory files, with the file system failing where the test says.
 struct Scenario {
@@ -44,8 +46,7 @@ Outcome run(const Scenario& scenario, const Files& files, int failAt,
   testing::FaultyFileSystem faulty(platform.files);
   faulty.diskSpace = diskSpace;
   faulty.shouldFail = [failAt](const FileOperation& op) { return op.index == failAt; };
-  Runtime runtime{platform.console,    platform.environment,    faulty,
-                  platform.membership, platform.shellVariables, {}};
+  Runtime runtime = platform.runtimeOver(faulty);
   int code = runOrmiva(runtime, scenario.args);
   return {code, platform.console.output, platform.files.files, faulty.log, faulty.faults};
 }
@@ -56,17 +57,6 @@ Outcome run(const Scenario& scenario, int failAt, std::size_t diskSpace = std::s
 
 bool isNewFileName(const std::string& name) {
   return name.find(".ormiva-new") != std::string::npos;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> result;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    result.push_back(text.substr(start, end - start));
-    start = end == std::string::npos ? text.size() : end + 1;
-  }
-  return result;
 }
 
 /// An INI text of about `size` bytes in a few sections, so that reading and writing it takes

@@ -22,8 +22,7 @@ const char kOldBackup[] = "[s]\r\nk=older\r\n";
 struct PairRun {
   testing::FakePlatform platform;
   testing::FaultyFileSystem files{platform.files};
-  Runtime runtime{platform.console,    platform.environment,    files,
-                  platform.membership, platform.shellVariables, {}};
+  Runtime runtime = platform.runtimeOver(files);
 
   PairRun() { platform.files.files = {{"A.CMD", "+[s]k=new\r\n"}, {"WIN.INI", kIni}}; }
 

@@ -51,8 +51,7 @@ TEST(RunOrmiva, NetwareCheckComesBeforeTheCommandLine) {
 TEST(RunOrmiva, OutOfMemoryIsRuntimeError203) {
   testing::FakePlatform platform;
   ExhaustedFileSystem files;
-  Runtime runtime{platform.console,    platform.environment,    files,
-                  platform.membership, platform.shellVariables, {}};
+  Runtime runtime = platform.runtimeOver(files);
   EXPECT_EQ(runOrmiva(runtime, {"/s", "WIN.INI", "A.CMD"}), 203);
   EXPECT_EQ(platform.console.output, "Runtime error 203: out of memory\n");
 }
@@ -74,8 +73,7 @@ TEST(RunOrmiva, ADryRunPrintsWhatTheRunPrintsAndTouchesNoFile) {
   platform.files.files = files;
   testing::FaultyFileSystem logged(platform.files);
   logged.shouldFail = [](const testing::FileOperation&) { return false; };
-  Runtime runtime{platform.console,    platform.environment,    logged,
-                  platform.membership, platform.shellVariables, {}};
+  Runtime runtime = platform.runtimeOver(logged);
   std::vector<std::string> dryRunArgs{"--dry-run"};
   dryRunArgs.insert(dryRunArgs.end(), args.begin(), args.end());
   EXPECT_EQ(runOrmiva(runtime, dryRunArgs), code);

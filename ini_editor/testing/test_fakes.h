@@ -194,6 +194,12 @@ struct FakePlatform {
   FakeMembership membership;
   FakeInterpreterEnvironment shellVariables;
   Runtime runtime{console, environment, files, membership, shellVariables, {}};
+
+  /// A Runtime over these fakes but `other` files (a FaultyFileSystem wrapping `files`, say), with
+  /// default options.
+  Runtime runtimeOver(FileSystem& other) {
+    return {console, environment, other, membership, shellVariables, {}};
+  }
 };
 
 }  // namespace ormiva::testing
