@@ -37,8 +37,26 @@ depends=$(field Depends)
 
 dpkg-deb -x "$deb" "$work/root"
 for file in usr/bin/ormiva usr/bin/tavlin usr/share/man/man1/ormiva.1 usr/share/man/man1/tavlin.1 \
-  "usr/share/doc/$name/examples"; do
+  "usr/share/doc/$name/examples" "usr/share/doc/$name/copyright"; do
   [ -e "$work/root/$file" ] || fail "the package holds no /$file"
 done
+
+# The copyright file is machine-readable, and each licence text in it is the licence file's, word
+# for word: the lines of a License field after its first, unindented, " ." as an empty line.
+copyright="$work/root/usr/share/doc/$name/copyright"
+[ "$(head -n 1 "$copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+  fail "the copyright file has no Format line"
+grep -qx "Copyright: $(sed -n 's/^Copyright (c) //p' "$source/LICENSE")" "$copyright" ||
+  fail "the copyright file names not the copyright of LICENSE"
+licence_text() {
+  awk -v name="$1" '$0 == "License: " name { on = 1; next } on && !/^ / { exit }
+    on { sub(/^ /, ""); print ($0 == "." ? "" : $0) }' "$copyright"
+}
+# The licence files from the line that begins their terms.
+from() { sed -n "/^$2/,\$p" "$1"; }
+[ "$(licence_text Expat)" = "$(from "$source/LICENSE" Permission)" ] ||
+  fail "the Expat licence of the copyright file is not that of LICENSE"
+[ "$(licence_text BSD-3-clause)" = "$(from "$source/packaging/LICENSE.dtl" Redistribution)" ] ||
+  fail "the BSD-3-clause licence of the copyright file is not that of packaging/LICENSE.dtl"
 
 "$source/packaging/smoke_test.sh" "$work/root/usr/bin" "$source/samples"

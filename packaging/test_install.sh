@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# cmake --install into a scratch prefix installs exactly the programs, their manual pages and the
-# examples, and the installed programs work:
+# cmake --install into a scratch prefix installs exactly the programs, their manual pages, the
+# copyright file and the examples, and the installed programs work:
 # test_install.sh CMAKE BUILD_DIR SOURCE_DIR DOC_DIR (DOC_DIR relative to the prefix).
 set -euo pipefail
 cmake=$1
@@ -21,7 +21,8 @@ fail() {
   { cat "$work/install.log" >&2; fail "cmake --install failed"; }
 
 # Nothing beyond what the programs need: no libraries, headers or test binaries.
-expected=$(printf '%s\n' bin/ormiva bin/tavlin share/man/man1/ormiva.1 share/man/man1/tavlin.1)
+expected=$(printf '%s\n' bin/ormiva bin/tavlin "$docdir/copyright" share/man/man1/ormiva.1 \
+  share/man/man1/tavlin.1 | sort)
 actual=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | grep -v "^$docdir/examples/" | sort)
 [ "$actual" = "$expected" ] || fail "installed files differ:"$'\n'"$(diff <(echo "$expected") <(echo "$actual"))"
 diff -r "$source/examples" "$prefix/$docdir/examples" || fail "the installed examples differ"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Windows ZIP of a cross build tree in a scratch folder and checks that it holds
-# exactly the two programs, the manual pages as text, the README and the examples:
+# exactly the two programs, the manual pages as text, the README, the licences and the examples:
 # test_zip.sh CPACK BUILD_DIR SOURCE_DIR PACKAGE_FILE_NAME.
 set -euo pipefail
 cpack=$1
@@ -21,11 +21,13 @@ fail() {
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && cmake -E tar xf "$work/$name.zip")
 root="$work/unpacked/$name"
-expected=$(printf '%s\n' README.md ormiva.exe ormiva.txt tavlin.exe tavlin.txt)
+expected=$(printf '%s\n' LICENSE LICENSE.dtl README.md ormiva.exe ormiva.txt tavlin.exe tavlin.txt)
 actual=$(cd "$root" && find . ! -type d | sed 's|^\./||' | grep -v '^examples/' | sort)
 [ "$actual" = "$expected" ] || fail "packed files differ:"$'\n'"$(diff <(echo "$expected") <(echo "$actual"))"
 diff -r "$source/examples" "$root/examples" || fail "the packed examples differ"
-cmp "$source/README.md" "$root/README.md" || fail "README.md differs"
+for file in README.md LICENSE packaging/LICENSE.dtl; do
+  cmp "$source/$file" "$root/${file#packaging/}" || fail "$file differs"
+done
 for page in ormiva tavlin; do
   grep -q $'^NAME\r$' "$root/$page.txt" || fail "$page.txt is no rendered manual page"
   if grep -q $'[\b\x1b]' "$root/$page.txt"; then fail "$page.txt holds overstrikes or escapes"; fi

@@ -1,5 +1,5 @@
-# The Windows ZIP: the two programs, their manual pages as text, the README and the examples, all
-# in one folder named after the package.
+# The Windows ZIP: the two programs, their manual pages as text, the README, the licences and the
+# examples, all in one folder named after the package.
 install(TARGETS ormiva tavlin RUNTIME DESTINATION .)
 foreach(page ormiva tavlin)
   add_custom_command(
@@ -11,7 +11,7 @@ foreach(page ormiva tavlin)
   list(APPEND manual_texts ${CMAKE_CURRENT_BINARY_DIR}/${page}.txt)
 endforeach()
 add_custom_target(manual_texts ALL DEPENDS ${manual_texts})
-install(FILES ${manual_texts} ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+install(FILES ${manual_texts} ${PROJECT_SOURCE_DIR}/README.md ${licence_files} DESTINATION .)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION examples)
 
 set(CPACK_GENERATOR ZIP)
