@@ -7,6 +7,7 @@
 namespace ormiva {
 namespace {
 
+/// Unchanged lines shown before and after each change.
 constexpr std::size_t kContext = 3;
 
 /// One side of a hunk header: "start,count", a one-line range as "start" alone, and an empty
