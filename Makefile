@@ -1,7 +1,9 @@
 # The two everyday commands: `make demo` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The build tool that CMake runs is a make too: without this it names every folder it enters.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all build programs demo test test-default test-sanitize test-release test-windows compare-windows bench fuzz package clean
+.PHONY: all build programs demo test test-default test-sanitize test-release test-windows compare-windows bench fuzz package package-windows clean
 
 all: build
 
@@ -53,12 +55,18 @@ bench:
 fuzz:
 	./fuzz/run.sh
 
-# The Debian package, and the ZIP for Windows from the cross build.
-package: build
-	cd build && cpack -G DEB
-	cmake --preset windows
-	cmake --build --preset windows -j $(JOBS) --target ormiva tavlin manual_texts
-	cd build-windows && cpack -G ZIP
+# The Debian package alone: an optimised build of the two programs, no tests.
+package:
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target ormiva tavlin
+	cd build-release && cpack -G DEB
+
+# The ZIP for Windows, from the MinGW-w64 cross build of the two programs, no tests.
+package-windows:
+	cmake --preset windows-release
+	cmake --build --preset windows-release -j $(JOBS) --target ormiva tavlin manual_texts
+	cd build-windows-release && cpack -G ZIP
 
 clean:
-	rm -rf build build-sanitize build-release build-gcc-release build-clang-release build-windows
+	rm -rf build build-sanitize build-release build-gcc-release build-clang-release build-windows \
+	  build-windows-release

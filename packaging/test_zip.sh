@@ -21,7 +21,9 @@ fail() {
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && cmake -E tar xf "$work/$name.zip")
 root="$work/unpacked/$name"
-expected=$(printf '%s\n' LICENSE LICENSE.dtl README.md ormiva.exe ormiva.txt tavlin.exe tavlin.txt)
+expected=$(printf '%s
+' LICENSE LICENSE.dtl README.md ormiva.exe ormiva.html ormiva.txt tavlin.exe tavlin.html \
+  tavlin.txt)
 actual=$(cd "$root" && find . ! -type d | sed 's|^\./||' | grep -v '^examples/' | sort)
 [ "$actual" = "$expected" ] || fail "packed files differ:"$'\n'"$(diff <(echo "$expected") <(echo "$actual"))"
 diff -r "$source/examples" "$root/examples" || fail "the packed examples differ"
@@ -31,4 +33,9 @@ done
 for page in ormiva tavlin; do
   grep -q $'^NAME\r$' "$root/$page.txt" || fail "$page.txt is no rendered manual page"
   if grep -q $'[\b\x1b]' "$root/$page.txt"; then fail "$page.txt holds overstrikes or escapes"; fi
+  if LC_ALL=C grep -q '[^[:print:][:space:]]' "$root/$page.txt"; then
+    fail "$page.txt holds bytes that are not ASCII"
+  fi
+  grep -q '<html>' "$root/$page.html" || fail "$page.html is no HTML page"
+  grep -q 'WINDOWS' "$root/$page.txt" || fail "$page.txt has no Windows notes"
 done

@@ -1,5 +1,5 @@
-# The Windows ZIP: the two programs, their manual pages as text, the README, the licences and the
-# examples, all in one folder named after the package.
+# The Windows ZIP: the two programs, their manual pages as ASCII text and as HTML, the README, the
+# licences and the examples, all in one folder named after the package.
 install(TARGETS ormiva tavlin RUNTIME DESTINATION .)
 foreach(page ormiva tavlin)
   add_custom_command(
@@ -8,7 +8,14 @@ foreach(page ormiva tavlin)
             ${CMAKE_CURRENT_BINARY_DIR}/${page}.txt
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${page}.1 ${CMAKE_CURRENT_SOURCE_DIR}/man_to_text.sh
     COMMENT "Rendering the manual page of ${page} as text")
-  list(APPEND manual_texts ${CMAKE_CURRENT_BINARY_DIR}/${page}.txt)
+  add_custom_command(
+    OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${page}.html
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/man_to_html.sh ${CMAKE_CURRENT_SOURCE_DIR}/${page}.1
+            ${CMAKE_CURRENT_BINARY_DIR}/${page}.html
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${page}.1 ${CMAKE_CURRENT_SOURCE_DIR}/man_to_html.sh
+    COMMENT "Rendering the manual page of ${page} as HTML")
+  list(APPEND manual_texts ${CMAKE_CURRENT_BINARY_DIR}/${page}.txt
+       ${CMAKE_CURRENT_BINARY_DIR}/${page}.html)
 endforeach()
 add_custom_target(manual_texts ALL DEPENDS ${manual_texts})
 install(FILES ${manual_texts} ${PROJECT_SOURCE_DIR}/README.md ${licence_files} DESTINATION .)
@@ -25,4 +32,10 @@ if(BUILD_TESTING)
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/test_zip.sh ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}
                    ${PROJECT_SOURCE_DIR} ${zip_name})
   set_tests_properties(packaging.zip PROPERTIES TIMEOUT 300)
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    add_test(NAME packaging.demo_bat
+             COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/test_demo_bat.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
+                     ${PROJECT_SOURCE_DIR} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+    set_tests_properties(packaging.demo_bat PROPERTIES TIMEOUT 300)
+  endif()
 endif()
