@@ -21,8 +21,7 @@ fail() {
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && cmake -E tar xf "$work/$name.zip")
 root="$work/unpacked/$name"
-expected=$(printf '%s
-' LICENSE LICENSE.dtl README.md ormiva.exe ormiva.html ormiva.txt tavlin.exe tavlin.html \
+expected=$(printf '%s\n' LICENSE LICENSE.dtl README.md ormiva.exe ormiva.html ormiva.txt tavlin.exe tavlin.html \
   tavlin.txt)
 actual=$(cd "$root" && find . ! -type d | sed 's|^\./||' | grep -v '^examples/' | sort)
 [ "$actual" = "$expected" ] || fail "packed files differ:"$'\n'"$(diff <(echo "$expected") <(echo "$actual"))"
