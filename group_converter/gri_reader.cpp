@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ascii_text.h"
-#include "gri_text.h"
+#include "gri_lines.h"
 #include "group_format.h"
 #include "hot_key.h"
 #include "program_exit.h"
@@ -15,8 +15,6 @@
 namespace tavlin {
 
 namespace {
-
-constexpr int kCtrlZ = 0x1A;
 
 /// A key line split at its first "=".
 struct KeyLine {
@@ -99,16 +97,19 @@ std::string concat(std::initializer_list<std::string_view> parts) {
 
 class GriReader {
  public:
-  GriReader(const GriOptions& options, const GriPieces& pieces, std::ostream& console)
-      : options_(options), pieces_(pieces), console_(console) {
+  GriReader(const GriOptions& options, std::ostream& console)
+      : options_(options), console_(console) {
     group_.items.reserve(kMaxItems);
   }
 
-  void readLine(std::string_view line) {
+  /// Takes one piece of a line as a line of its own.
+  void readPiece(const GriPiece& piece) {
+    line_ = piece.line;
+    const std::string_view line = piece.text;
     if (line.empty() || line.front() == ';') {
       return;
     }
-    if (pieces_.cut()) {
+    if (piece.cut) {
       refuseInStrict("Line longer than " + std::to_string(kMaxTextLength) + " characters");
     }
     if (line.front() == '[') {
@@ -137,14 +138,14 @@ class GriReader {
     }
   }
 
-  /// Ends the run with the error line for a text that GriText could not give.
-  [[noreturn]] void refuseText(const GriText& text) {
+  /// Ends the run with the error line for a line that `lines` could not give.
+  [[noreturn]] void refuseText(const GriLines& lines) {
     const std::string page = " not in code page " + std::to_string(options_.codePage);
-    const std::string what = text.stop() == GriTextStop::NotUtf8 ? "Not UTF-8 text"
-                             : text.badCharacter().empty()
+    const std::string what = lines.stop() == GriStop::NotUtf8 ? "Not UTF-8 text"
+                             : lines.badCharacter().empty()
                                  ? "Text" + page
-                                 : "Character " + text.badCharacter() + page;
-    refuse(text.stopLine(), what, text.stopLineIsSection() ? std::string_view{} : itemSection());
+                                 : "Character " + lines.badCharacter() + page;
+    refuse(lines.stopLine(), what, lines.stopLineIsSection() ? std::string_view{} : itemSection());
   }
 
   GroupInfo take() { return std::move(group_); }
@@ -163,7 +164,7 @@ class GriReader {
   /// A warning, or under --strict the error that ends the run.
   void warn(std::string_view text) {
     if (options_.strict) {
-      refuse(pieces_.line(), text, itemSection());
+      refuse(line_, text, itemSection());
     }
     console_ << text << "\n";
   }
@@ -171,7 +172,7 @@ class GriReader {
   /// A mistake that the plain reading passes over silently, and --strict does not.
   void refuseInStrict(std::string_view what) {
     if (options_.strict) {
-      refuse(pieces_.line(), what, itemSection());
+      refuse(line_, what, itemSection());
     }
   }
 
@@ -285,8 +286,8 @@ class GriReader {
   }
 
   const GriOptions& options_;
-  const GriPieces& pieces_;
   std::ostream& console_;
+  std::size_t line_ = 0;  ///< number of the line being read
   GroupInfo group_;
   GroupItem overflowItem_;
   GroupItem* current_ = nullptr;
@@ -303,49 +304,6 @@ std::optional<std::uint16_t> showCommandNumber(std::string_view name) {
     return std::nullopt;
   }
   return static_cast<std::uint16_t>(found - kShowCommandNames.begin());
-}
-
-bool GriPieces::next(std::string& piece) {
-  piece.clear();
-  if (ended_) {
-    return false;
-  }
-  if (atLineStart_) {
-    ++line_;
-  }
-  atLineStart_ = true;
-  cut_ = false;
-  std::streambuf* source = in_.rdbuf();
-  using Traits = std::streambuf::traits_type;
-  bool cut = false;  // a zero byte hides the rest of the piece
-  std::size_t length = 0;
-  while (length < kMaxTextLength) {
-    const Traits::int_type c = source->sbumpc();
-    if (Traits::eq_int_type(c, Traits::eof()) || c == kCtrlZ) {
-      ended_ = true;
-      return length > 0;
-    }
-    if (c == '\n') {
-      return true;
-    }
-    if (c == '\r' && source->sgetc() == '\n') {
-      source->sbumpc();
-      return true;
-    }
-    ++length;
-    if (c == 0) {
-      cut = true;
-    }
-    if (!cut) {
-      piece.push_back(Traits::to_char_type(c));
-    }
-  }
-  // The line goes on as a piece of its own unless its end comes next.
-  const Traits::int_type after = source->sgetc();
-  atLineStart_ = false;
-  cut_ = !Traits::eq_int_type(after, Traits::eof()) && after != kCtrlZ && after != '\n' &&
-         after != '\r';
-  return true;
 }
 
 std::uint16_t griNumber(std::string_view value) {
@@ -374,25 +332,23 @@ std::string griErrorLine(std::string_view name, std::size_t line, std::string_vi
 }
 
 GroupInfo readGroupInfo(std::istream& in, const GriOptions& options, std::ostream& console) {
-  GriText text(*in.rdbuf(), options.codePage);
-  std::istream given(&text);
-  GriPieces pieces(given);
-  GriReader reader(options, pieces, console);
-  std::string piece;
-  while (pieces.next(piece) && text.stop() == GriTextStop::None) {
-    reader.readLine(piece);
+  GriLines lines(*in.rdbuf(), options.codePage);
+  GriReader reader(options, console);
+  GriPiece piece;
+  while (lines.next(piece)) {
+    reader.readPiece(piece);
   }
-  switch (text.stop()) {
-    case GriTextStop::None:
+  switch (lines.stop()) {
+    case GriStop::None:
       break;
-    case GriTextStop::NotText: {
+    case GriStop::NotText: {
       GroupInfo refused;
       refused.notText = true;
       return refused;
     }
-    case GriTextStop::NotUtf8:
-    case GriTextStop::NoCodePoint:
-      reader.refuseText(text);
+    case GriStop::NotUtf8:
+    case GriStop::NoCodePoint:
+      reader.refuseText(lines);
   }
   return reader.take();
 }

@@ -14,28 +14,6 @@ namespace tavlin {
 /// Number 0 to 9 of a show-command name, compared ignoring case; nullopt for any other text.
 std::optional<std::uint16_t> showCommandNumber(std::string_view name);
 
-/// Cuts DOS text into the pieces a GRI file is read in: a line ends at LF, CR LF counts as LF,
-/// Ctrl-Z ends the text, and a line longer than 254 characters goes on as a piece of its own.
-class GriPieces {
- public:
-  /// Reads from `in`, which must outlive this object.
-  explicit GriPieces(std::istream& in) : in_(in) {}
-
-  /// Next piece without its line end, cut at a zero byte; false at the end of the text.
-  bool next(std::string& piece);
-  /// Number of the line the last piece came from; the first line is 1.
-  std::size_t line() const { return line_; }
-  /// True when the last piece's line goes on past it.
-  bool cut() const { return cut_; }
-
- private:
-  std::istream& in_;
-  bool ended_ = false;
-  std::size_t line_ = 0;     ///< line of the last piece
-  bool atLineStart_ = true;  ///< the next piece begins a line
-  bool cut_ = false;         ///< the last piece's line goes on
-};
-
 /// Number of a GRI value: leading white space, an optional sign, then decimal digits up to the
 /// first other character, kept modulo 65536; no digits give 0.
 std::uint16_t griNumber(std::string_view value);

@@ -43,44 +43,6 @@ OptionsResult readWith(const std::string& text, GriOptions options) {
   }
 }
 
-std::vector<std::string> piecesOf(const std::string& text) {
-  std::istringstream in(text);
-  GriPieces pieces(in);
-  std::vector<std::string> all;
-  std::string piece;
-  while (pieces.next(piece)) {
-    all.push_back(piece);
-  }
-  return all;
-}
-
-TEST(GriPieces, ReadsDosTextInPiecesOfAtMost254Characters) {
-  using Pieces = std::vector<std::string>;
-  struct Case {
-    const char* what;
-    std::string text;
-    Pieces pieces;
-  };
-  const Case cases[] = {
-      {"CR LF, lone LF and a last line without end", "a\r\nb\nc", Pieces{"a", "b", "c"}},
-      {"a lone CR is text", "a\rb\r\n", Pieces{"a\rb"}},
-      {"empty lines stay", "\r\n\n", Pieces{"", ""}},
-      {"Ctrl-Z ends the text",
-       "a\r\nb\x1A"
-       "c\r\nd\r\n",
-       Pieces{"a", "b"}},
-      {"zero byte cuts the piece", std::string("ab\0cd\nef", 8), Pieces{"ab", "ef"}},
-      {"300 characters: 254, then 46", std::string(300, 'x') + "\r\n",
-       Pieces{std::string(254, 'x'), std::string(46, 'x')}},
-      {"254 characters: the line end follows as an empty piece", std::string(254, 'y') + "\r\nz",
-       Pieces{std::string(254, 'y'), "", "z"}},
-      {"nothing", "", Pieces{}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(piecesOf(c.text), c.pieces) << c.what;
-  }
-}
-
 TEST(GriNumber, TakesSignAndDigitsModulo65536) {
   struct Case {
     const char* value;

@@ -1,0 +1,141 @@
+#include "gri_lines.h"
+
+#include <optional>
+#include <string_view>
+
+#include "code_page.h"
+#include "gri_text.h"
+#include "group_format.h"
+
+namespace tavlin {
+
+namespace {
+
+constexpr int kCtrlZ = 0x1A;
+/// A line longer than this is read in parts, so memory stays bounded whatever the file holds.
+constexpr std::size_t kPartSize = 64 * 1024;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kMagic = "PMCC";
+
+}  // namespace
+
+bool GriLines::next(GriPiece& piece) {
+  piece.text.clear();
+  piece.cut = false;
+  if (textEnded_ || stop_ != GriStop::None) {
+    return false;
+  }
+  if (pieceBeginsLine_) {
+    ++line_;
+  }
+  pieceBeginsLine_ = true;
+  piece.line = line_;
+  while (piece.text.size() < kMaxTextLength) {
+    const int c = look(0);
+    if (c == kStopped) {
+      return false;
+    }
+    if (c == kTextEnd) {
+      textEnded_ = true;
+      return !piece.text.empty();
+    }
+    if (c == kLineEnd || (c == '\r' && look(1) == kLineEnd)) {
+      at_ = rest_.size();
+      restEndsLine_ = false;
+      return true;
+    }
+    ++at_;
+    piece.text.push_back(static_cast<char>(c));
+  }
+  // The line goes on as a piece of its own unless its end comes next.
+  const int after = look(0);
+  if (after == kStopped) {
+    return false;
+  }
+  pieceBeginsLine_ = false;
+  piece.cut = after != kTextEnd && after != kLineEnd && after != '\r';
+  return true;
+}
+
+int GriLines::look(std::size_t ahead) {
+  while (at_ + ahead >= rest_.size()) {
+    if (restEndsLine_) {
+      return kLineEnd;
+    }
+    if (!readPart()) {
+      return stop_ == GriStop::None ? kTextEnd : kStopped;
+    }
+  }
+  return static_cast<unsigned char>(rest_[at_ + ahead]);
+}
+
+bool GriLines::readPart() {
+  if (stop_ != GriStop::None) {
+    return false;
+  }
+  part_.clear();
+  bool endsLine = false;
+  using Traits = std::streambuf::traits_type;
+  while (!fileEnded_) {
+    const Traits::int_type c = file_.sgetc();
+    if (Traits::eq_int_type(c, Traits::eof()) || c == kCtrlZ) {
+      fileEnded_ = true;
+      break;
+    }
+    // A long line is cut between two characters, so each part converts on its own; one that
+    // goes on past a character's length holds no UTF-8 and is cut all the same.
+    if (part_.size() >= kPartSize &&
+        (codePage_ == 0 || !isUtf8Continuation(c) || part_.size() >= kPartSize + 4)) {
+      break;
+    }
+    file_.sbumpc();
+    if (c == '\n') {
+      endsLine = true;
+      break;
+    }
+    part_.push_back(Traits::to_char_type(c));
+  }
+  if (atFileStart_) {
+    atFileStart_ = false;
+    if (part_.starts_with(kMagic)) {
+      stop_ = GriStop::NotText;
+      return false;
+    }
+    if (part_.starts_with(kByteOrderMark)) {
+      part_.erase(0, kByteOrderMark.size());
+    }
+  }
+  if (part_.find('\0') != std::string::npos) {
+    stop_ = GriStop::NotText;
+    return false;
+  }
+  if (part_.empty() && !endsLine) {
+    return false;
+  }
+  if (codePage_ != 0 && !part_.empty()) {
+    std::optional<std::string> converted = convertText(part_, codePage_, Conversion::FromUtf8);
+    if (!converted) {
+      refuseConversion();
+      return false;
+    }
+    part_ = std::move(*converted);
+  }
+  rest_.erase(0, at_);
+  at_ = 0;
+  rest_ += part_;
+  restEndsLine_ = endsLine;
+  partBeginsLine_ = endsLine;
+  if (endsLine) {
+    ++partLine_;
+  }
+  return true;
+}
+
+void GriLines::refuseConversion() {
+  stopLineIsSection_ = partBeginsLine_ && part_.starts_with('[');
+  GriTextFault fault = griTextFault(part_, codePage_);
+  stop_ = fault.notUtf8 ? GriStop::NotUtf8 : GriStop::NoCodePoint;
+  badCharacter_ = std::move(fault.badCharacter);
+}
+
+}  // namespace tavlin
