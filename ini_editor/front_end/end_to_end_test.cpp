@@ -4,6 +4,7 @@
 // A case folder holds:
 //   args       the arguments, one a line ("@DIR@" stands for the run's directory)
 //   stdout     what the run prints ("@DIR@" as in args)
+//   stderr     what the run prints on standard error (nothing when absent; "@DIR@" as in args)
 //   exit_code  the expected exit code (0 when absent)
 //   stdin      standard input (empty when absent)
 //   env        the environment, one NAME=value a line (nothing else is set)
@@ -115,7 +116,8 @@ TEST_P(FixtureCase, MatchesOutputExitCodeAndFiles) {
   EXPECT_EQ(run.exitCode, std::stoi(exitCode));
   EXPECT_EQ(visible(run.out),
             visible(replaceAll(readFile(caseEntry(folder, "stdout")), "@DIR@", dir)));
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(visible(run.err),
+            visible(replaceAll(readFile(caseEntry(folder, "stderr")), "@DIR@", dir)));
   const fs::path expectedFolder = caseEntry(folder, "expected");
   const Tree expected =
       readTree(fs::exists(expectedFolder) ? expectedFolder : caseEntry(folder, "input"));
@@ -154,7 +156,7 @@ TEST(CommandLine, RefusalsShowTheReasonAndTheHelpScreens) {
       {{"WIN.INI", "A.CMD", "B.CMD"}, "Too much parameters B.CMD"},
       {{"/C", "LOGIN.ICM", "A.CMD"}, "The /C command needs only one file-argument"},
       {{"WIN.INI", "A.CMD", "/c"}, "/C command needs only one file-parameter"},
-      {{"--Strict", "--xyz", "WIN.INI", "A.CMD"}, "Invalid parameter found --xyz"},
+      {{"--Strict", "/xyz", "WIN.INI", "A.CMD"}, "Invalid parameter found /xyz"},
   };
   for (const Case& c : cases) {
     testing::TemporaryDirectory scratch;

@@ -14,6 +14,7 @@
 #include "front_end/help.h"
 #include "front_end/key_values.h"
 #include "front_end/pair.h"
+#include "front_end/pause_free_console.h"
 #include "front_end/strict_check.h"
 
 namespace ormiva {
@@ -32,13 +33,12 @@ void run(Runtime& runtime, const FileNames& names) {
   }
 }
 
-}  // namespace
-
-int runOrmiva(Runtime& runtime, const std::vector<std::string>& args) {
+int runWithConsole(Runtime& runtime, const std::vector<std::string>& args) {
   int code = 0;
   try {
     runtime.membership.checkNetwareAvailable(runtime.console);
     FileNames names;
+    runtime.options = defaultOptions(runtime.environment);
     if (!parseCommandLine(runtime.console, args, runtime.options, names)) {
       endProgram(2);
     }
@@ -52,10 +52,8 @@ int runOrmiva(Runtime& runtime, const std::vector<std::string>& args) {
       endProgram(0);
     }
     // A script reads the values alone: no banner.
-    if (options.get) {
-      readDriveTable(runtime);
-      endProgram(printKeyValues(runtime, names.firstFileName, names.secondFileName));
-    }
+    if (options.get)
+      endProgram(printRequested(runtime, names.firstFileName, names.secondFileName));
     if (options.dryRun) {
       DryRunFileSystem files(runtime.files);
       const std::unique_ptr<InterpreterEnvironment> shellVariables =
@@ -74,6 +72,23 @@ int runOrmiva(Runtime& runtime, const std::vector<std::string>& args) {
   }
   runtime.console.flush();
   return code;
+}
+
+}  // namespace
+
+int runOrmiva(Runtime& runtime, const std::vector<std::string>& args) {
+  // Known before the command line is read, so help screens after a mistake don't wait either.
+  if (mentionsLongOption(args, "--NO-PAUSE")) {
+    PauseFreeConsole console(runtime.console, WrittenTo::StandardOutput);
+    Runtime withoutPauses{console,
+                          runtime.environment,
+                          runtime.files,
+                          runtime.membership,
+                          runtime.shellVariables,
+                          runtime.options};
+    return runWithConsole(withoutPauses, args);
+  }
+  return runWithConsole(runtime, args);
 }
 
 }  // namespace ormiva
