@@ -220,8 +220,10 @@ TEST(CommandLine, LongHelpAndVersionPrintWithoutPausesAndEndWithZero) {
     const testing::ProcessResult run = runProcess(ORMIVA_BINARY, args, {}, "", scratch.path());
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_TRUE(run.out.starts_with(screens)) << run.out;
-    for (const char* option : {"--help", "--version", "--strict", "--get <ini-file> [section]key",
-                               "--dry-run", "--diff", "--skip-unchanged"}) {
+    for (const char* option :
+         {"--help", "--version", "--strict", "--no-strict", "--get <ini-file> [section]key\n",
+          "--get <ini-file> [section]\n", "--get <ini-file> --sections\n", "--dry-run", "--diff",
+          "--skip-unchanged", "--no-pause", "--keep-going"}) {
       // Appended, not "\n" + option: MinGW g++ 12 at -O3 warns, wrongly, on the sum.
       EXPECT_NE(run.out.find(std::string("\n").append(option)), std::string::npos) << option;
     }

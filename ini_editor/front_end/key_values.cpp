@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <set>
 
 #include "base/console.h"
@@ -97,6 +98,9 @@ int printRequested(Runtime& runtime, const ShortText& iniName, const ShortText& 
     return found ? 0 : 1;
   } catch (const ProgramExit&) {
     // grep's convention: whatever the error, 2 tells it from a key that is not there.
+    return 2;
+  } catch (const std::bad_alloc&) {
+    messages.printLine("Runtime error 203: out of memory");
     return 2;
   }
 }

@@ -56,6 +56,15 @@ TEST(RunOrmiva, OutOfMemoryIsRuntimeError203) {
   EXPECT_EQ(platform.console.output, "Runtime error 203: out of memory\n");
 }
 
+TEST(RunOrmiva, GetSaysOutOfMemoryOnStandardErrorWithExitCode2) {
+  testing::FakePlatform platform;
+  ExhaustedFileSystem files;
+  Runtime runtime = platform.runtimeOver(files);
+  EXPECT_EQ(runOrmiva(runtime, {"/s", "--get", "WIN.INI", "[a]b"}), 2);
+  EXPECT_EQ(platform.console.output, "");
+  EXPECT_EQ(platform.console.errors, "Runtime error 203: out of memory\n");
+}
+
 TEST(RunOrmiva, ADryRunPrintsWhatTheRunPrintsAndTouchesNoFile) {
   const std::map<std::string, std::string> files{
       {"LOGIN.ICM", "ONE.INI A.CMD\r\nNEW.INI A.CMD\r\nONE.INI A.CMD\r\nMISSING.INI A.CMD\r\n"},
