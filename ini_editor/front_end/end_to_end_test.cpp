@@ -237,6 +237,30 @@ TEST(CommandLine, LongHelpAndVersionPrintWithoutPausesAndEndWithZero) {
   }
 }
 
+TEST(Get, AFileThatCannotBeReadIsExitCode2WithTheReasonOnStandardErrorOnly) {
+  if (testing::windowsHost())
+    GTEST_SKIP() << "permission bits: a Windows file without them is still readable";
+  // As root the run is made as another user, who may enter the folder but not read the file.
+  const int user = testing::runningAsRoot() ? 65534 : -1;
+  testing::TemporaryDirectory scratch;
+  testing::writeFile(scratch / "SYSTEM.INI", "[boot]\r\nshell=progman.exe\r\n");
+  if (user >= 0) {
+    ASSERT_TRUE(testing::giveTo(scratch.path(), {65534, 65534}));
+  }
+  fs::permissions(scratch / "SYSTEM.INI", fs::perms::none);
+  for (const char* silent : {"", "/s"}) {
+    std::vector<std::string> args{"--get", "SYSTEM.INI", "[boot]shell"};
+    if (*silent)
+      args.insert(args.begin(), silent);
+    const testing::ProcessResult run =
+        runProcess(ORMIVA_BINARY, args, {}, "", scratch.path(), {}, user);
+    EXPECT_EQ(run.exitCode, 2) << silent;
+    EXPECT_EQ(run.out, "") << silent;
+    EXPECT_EQ(run.err, *silent ? "" : "ormiva: can't open SYSTEM.INI: Permission denied\n");
+  }
+  fs::permissions(scratch / "SYSTEM.INI", fs::perms::owner_all);
+}
+
 TEST(Pause, AWhileReadLoopOverAPipeHandlesEveryHost) {
   if (testing::windowsHost())
     GTEST_SKIP() << "a /bin/sh loop (WindowsHost checks the pause on a pipe)";

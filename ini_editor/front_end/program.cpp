@@ -33,10 +33,25 @@ void run(Runtime& runtime, const FileNames& names) {
   }
 }
 
+// Before the command line is read. With --get a script reads standard output: a broken NetWare
+// set-up is said on standard error and is an error like any other there.
+void checkNetware(Runtime& runtime, const std::vector<std::string>& args) {
+  if (!mentionsLongOption(args, "--GET")) {
+    runtime.membership.checkNetwareAvailable(runtime.console);
+    return;
+  }
+  PauseFreeConsole messages(runtime.console, WrittenTo::StandardError);
+  try {
+    runtime.membership.checkNetwareAvailable(messages);
+  } catch (const ProgramExit&) {
+    endProgram(2);
+  }
+}
+
 int runWithConsole(Runtime& runtime, const std::vector<std::string>& args) {
   int code = 0;
   try {
-    runtime.membership.checkNetwareAvailable(runtime.console);
+    checkNetware(runtime, args);
     FileNames names;
     runtime.options = defaultOptions(runtime.environment);
     if (!parseCommandLine(runtime.console, args, runtime.options, names)) {

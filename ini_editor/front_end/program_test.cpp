@@ -48,6 +48,17 @@ TEST(RunOrmiva, NetwareCheckComesBeforeTheCommandLine) {
   }
 }
 
+TEST(RunOrmiva, WithGetABrokenNetwareSetUpIsSaidOnStandardErrorWithExitCode2) {
+  testing::FakePlatform platform;
+  CheckingMembership membership;
+  membership.endRun = true;
+  Runtime runtime{platform.console, platform.environment,    platform.files,
+                  membership,       platform.shellVariables, {}};
+  EXPECT_EQ(runOrmiva(runtime, {"--get", "WIN.INI", "[a]b"}), 2);
+  EXPECT_EQ(platform.console.output, "");
+  EXPECT_EQ(platform.console.errors, "netware checked\n");
+}
+
 TEST(RunOrmiva, OutOfMemoryIsRuntimeError203) {
   testing::FakePlatform platform;
   ExhaustedFileSystem files;
