@@ -3,13 +3,16 @@
 
 namespace ormiva {
 
-/// The console as ormiva sees it: standard output and the ENTER of a pause. Abstract so tests
-/// can capture what is printed.
+/// The console as ormiva sees it: standard output, standard error and the ENTER of a pause.
+/// Abstract so tests can capture what is printed.
 class Console {
  public:
   virtual ~Console() = default;
   /// Writes `text` as it stands.
   virtual void write(std::string_view text) = 0;
+  /// Writes `text` as it stands to standard error, after everything written before it, for the
+  /// messages that must stay out of what a script reads from standard output.
+  virtual void error(std::string_view text) = 0;
   /// Reads and discards one line of input, taking no byte past its line end; returns at once at
   /// the end of input.
   virtual void readLine() = 0;
@@ -30,6 +33,12 @@ class Console {
   void printLine(std::string_view text) {
     write(text);
     write("\n");
+  }
+
+  /// Writes `text` and a newline to standard error.
+  void printErrorLine(std::string_view text) {
+    error(text);
+    error("\n");
   }
 };
 

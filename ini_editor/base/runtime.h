@@ -7,7 +7,7 @@
 namespace ormiva {
 
 /// The switches and long options of the command line; all false until the command line has been
-/// read.
+/// read, but for what the environment turns on (ORMIVA_STRICT).
 struct Options {
   bool silent = false;         ///< /S: no banner, error messages, warnings or pauses
   bool createMissing = false;  ///< /N: a missing INI file is created
@@ -18,8 +18,11 @@ struct Options {
   bool dryRun = false;         ///< --dry-run: everything but the writes
   bool diff = false;           ///< --diff: a unified diff of each changed INI file
   bool skipUnchanged = false;  ///< --skip-unchanged: an unchanged INI file and its backup stay
-  bool strict = false;  ///< --strict: a line the run would drop, cut or warn about is an error
-  bool get = false;     ///< --get: prints the values of one key; the second name is the key
+  bool strict = false;     ///< --strict: a line the run would drop, cut or warn about is an error
+  bool get = false;        ///< --get: prints the values of one key; the second name is the key
+  bool sections = false;   ///< --sections (with --get): prints the section names instead
+  bool noPause = false;    ///< --no-pause: the messages as usual, never a pause
+  bool keepGoing = false;  ///< --keep-going: an ICM batch runs every pair after a failing one
 };
 
 /// What a run keeps of the DOS file names it meets.
@@ -35,7 +38,7 @@ class GroupMembership;
 class InterpreterEnvironment;
 
 /// What one run of ormiva works with: the platform edges and the option flags. The flags are set
-/// only by the command line parser; everything else reads them.
+/// only by the command line parser and its defaults; everything else reads them.
 struct Runtime {
   Console& console;
   Environment& environment;

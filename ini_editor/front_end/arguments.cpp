@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/console.h"
+#include "base/environment.h"
 #include "base/text_functions.h"
 #include "front_end/help.h"
 #include "front_end/key_values.h"
@@ -13,6 +15,7 @@ namespace {
 struct LongOption {
   std::string_view word;  ///< upper-cased
   bool Options::*flag;
+  bool value = true;  ///< what the option sets its flag to
 };
 
 constexpr LongOption kLongOptions[] = {
@@ -22,13 +25,17 @@ constexpr LongOption kLongOptions[] = {
     {"--DIFF", &Options::diff},
     {"--SKIP-UNCHANGED", &Options::skipUnchanged},
     {"--STRICT", &Options::strict},
+    {"--NO-STRICT", &Options::strict, false},
     {"--GET", &Options::get},
+    {"--SECTIONS", &Options::sections},
+    {"--NO-PAUSE", &Options::noPause},
+    {"--KEEP-GOING", &Options::keepGoing},
 };
 
-/// The flag of long option `word` (upper-cased); null when `word` is none.
-bool Options::*longOptionFlag(std::string_view word) {
+/// Long option `word` (upper-cased); null when `word` is none.
+const LongOption* findLongOption(std::string_view word) {
   const auto found = std::ranges::find(kLongOptions, word, &LongOption::word);
-  return found == std::ranges::end(kLongOptions) ? nullptr : found->flag;
+  return found == std::ranges::end(kLongOptions) ? nullptr : &*found;
 }
 
 // "/etc/win.ini" is a path, not a switch; "-" always starts one.
@@ -38,21 +45,52 @@ bool looksLikeSwitch(const std::string& argument) {
   return argument[0] == '/' && argument.find('/', 1) == std::string::npos;
 }
 
+// "--1" and "---" stay DOS switches, refused with the help screens as before.
+bool looksLikeLongOption(std::string_view argument) {
+  if (argument.size() < 3 || !argument.starts_with("--"))
+    return false;
+  const char c = argument[2];
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+constexpr std::string_view kGetNeeds =
+    "--get needs an INI-file and [section]key, [section] or --sections";
+
 }  // namespace
+
+Options defaultOptions(Environment& environment) {
+  Options options;
+  // Login scripts can't easily add an option to every call; the environment can.
+  options.strict = environment.lookup("ORMIVA_STRICT") == "1";
+  return options;
+}
+
+bool mentionsLongOption(const std::vector<std::string>& args, std::string_view word) {
+  for (const std::string& argument : args) {
+    if (argument == "--")
+      return false;
+    if (upperCase(argument) == word)
+      return true;
+  }
+  return false;
+}
 
 bool parseCommandLine(Console& console, const std::vector<std::string>& args, Options& options,
                       FileNames& names) {
-  options = Options{};
   names = FileNames{};
+  // A script reads --get's standard output: no mistake there ever shows the help screens.
+  const bool getRequested = mentionsLongOption(args, "--GET");
   bool haveFirst = false;
   bool haveSecond = false;
-  bool helpShown = false;
-  bool result = false;
+  bool refused = false;
   bool switchesEnded = false;
   auto stop = [&](const ShortText& reason) {
     showHelp(console, reason.view());
-    helpShown = true;
-    result = false;
+    refused = true;
+  };
+  auto refuse = [&](std::string_view what) {
+    console.printErrorLine(std::string("ormiva: ").append(what));
+    refused = true;
   };
 
   for (const std::string& argument : args) {
@@ -65,12 +103,14 @@ bool parseCommandLine(Console& console, const std::vector<std::string>& args, Op
     }
     if (!switchesEnded && looksLikeSwitch(argument)) {
       const std::string word = upperCase(argument);
-      // A long option that is not in the table is refused below, as an unknown switch is.
-      if (bool Options::*flag = longOptionFlag(word)) {
-        options.*flag = true;
+      if (const LongOption* option = findLongOption(word)) {
+        options.*(option->flag) = option->value;
         // Like /?, --help and --version end the command line; what follows is never looked at.
         if (options.help || options.version)
           return true;
+      } else if (looksLikeLongOption(argument)) {
+        refuse("unknown option " + argument + " (ormiva --help lists them)");
+        break;
       } else if (word == "/S" || word == "-S") {
         options.silent = true;
       } else if (word == "/N" || word == "-N") {
@@ -78,15 +118,21 @@ bool parseCommandLine(Console& console, const std::vector<std::string>& args, Op
       } else if (word == "/V" || word == "-V") {
         options.verbose = true;
       } else if (word == "/C" || word == "-C") {
+        if (getRequested) {
+          refuse("--get reads one INI-file, it can't be used with /C");
+          break;
+        }
         if (haveSecond) {
           stop("/C command needs only one file-parameter");
           break;
         }
         options.batchMode = true;
-        if (haveFirst)
-          result = true;
       } else if (word == "/?" || word == "-?" || word == "/H" || word == "-H") {
+        // Asked for, so shown with --get too.
         stop("Help requested");
+        break;
+      } else if (getRequested) {
+        refuse("unknown switch " + argument + " (ormiva --help lists them)");
         break;
       } else {
         stop(ShortText("Invalid parameter found ") + std::string_view(argument));
@@ -97,32 +143,37 @@ bool parseCommandLine(Console& console, const std::vector<std::string>& args, Op
     if (!haveFirst) {
       names.firstFileName = argument;
       haveFirst = true;
-      if (options.batchMode)
-        result = true;
-    } else if (!haveSecond) {
-      if (options.batchMode) {
-        stop("The /C command needs only one file-argument");
-        break;
-      }
+    } else if (!haveSecond && !options.batchMode) {
       names.secondFileName = argument;
       haveSecond = true;
-      result = true;
+    } else if (getRequested) {
+      refuse("too many names for --get: " + argument);
+      break;
+    } else if (options.batchMode) {
+      stop("The /C command needs only one file-argument");
+      break;
     } else {
       stop(ShortText("Too much parameters ") + std::string_view(argument));
       break;
     }
   }
+  if (refused)
+    return false;
 
-  if (!helpShown && ((options.batchMode && !haveFirst) || (!options.batchMode && !haveSecond))) {
-    stop("Not enough parameters");
-  } else if (!helpShown && options.get) {
-    if (options.batchMode) {
-      stop("--get reads one INI-file, it can't be used with /C");
-    } else if (!parseKeyName(names.secondFileName.view())) {
-      stop(ShortText("Invalid parameter found ") + names.secondFileName);
+  if (options.get) {
+    if (!haveFirst || (!options.sections && !haveSecond)) {
+      refuse(kGetNeeds);
+    } else if (options.sections && haveSecond) {
+      refuse("--get takes [section]key or --sections, not both");
+    } else if (!options.sections && !parseKeyName(names.secondFileName.view())) {
+      refuse("--get: " + names.secondFileName.str() + " is not [section]key or [section]");
     }
+  } else if (options.sections) {
+    refuse("--sections goes with --get <ini-file>");
+  } else if (!haveFirst || (!options.batchMode && !haveSecond)) {
+    stop("Not enough parameters");
   }
-  return result;
+  return !refused;
 }
 
 }  // namespace ormiva

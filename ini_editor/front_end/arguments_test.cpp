@@ -14,14 +14,17 @@ struct Parsed {
   Options options;
   FileNames names;
   std::string output;
+  std::string errors;
   int pauses;
 };
 
-Parsed parse(const Args& args) {
+Parsed parse(const Args& args, const Options& defaults = {}) {
   testing::FakeConsole console;
   Parsed parsed{};
+  parsed.options = defaults;
   parsed.accepted = parseCommandLine(console, args, parsed.options, parsed.names);
   parsed.output = console.output;
+  parsed.errors = console.errors;
   parsed.pauses = console.pauses;
   return parsed;
 }
@@ -89,22 +92,67 @@ TEST(ParseCommandLine, RefusesWithTheReasonLineAndTheHelp) {
       // The first stopping argument decides; nothing after it is looked at.
       {{"/x", "/?"}, "Invalid parameter found /x"},
       {{"a", "b", "c", "/x"}, "Too much parameters c"},
-      // Long options: an unknown one is refused as an unknown switch is.
-      {{"--xyz", "a", "b"}, "Invalid parameter found --xyz"},
-      {{"a", "b", "--dry-runs"}, "Invalid parameter found --dry-runs"},
-      {{"--get=x", "a", "b"}, "Invalid parameter found --get=x"},
-      {{"--get", "win.ini", "load"}, "Invalid parameter found load"},
-      {{"--get", "win.ini", "[windows]"}, "Invalid parameter found [windows]"},
-      {{"--get", "/c", "a.icm"}, "--get reads one INI-file, it can't be used with /C"},
-      {{"--get", "win.ini"}, "Not enough parameters"},
+      // The DOS switches keep their help screens beside long options; "--" and no letter is
+      // no long option.
+      {{"--strict", "/x", "a", "b"}, "Invalid parameter found /x"},
+      {{"--keep-going", "/c"}, "Not enough parameters"},
+      {{"--1", "a", "b"}, "Invalid parameter found --1"},
+      {{"a", "b", "---"}, "Invalid parameter found ---"},
+      // Asked for, the help shows with --get too.
+      {{"--get", "win.ini", "/?"}, "Help requested"},
   };
   for (const Case& c : cases) {
     Parsed p = parse(c.args);
     std::string label = ::testing::PrintToString(c.args);
     EXPECT_FALSE(p.accepted) << label;
     EXPECT_EQ(firstLine(p.output), c.reason) << label;
+    EXPECT_EQ(p.errors, "") << label;
     EXPECT_EQ(p.pauses, 4) << label;
   }
+}
+
+TEST(ParseCommandLine, RefusesLongOptionMistakesAndEveryGetMistakeInOneErrorLine) {
+  struct Case {
+    Args args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--xyz", "a", "b"}, "unknown option --xyz (ormiva --help lists them)"},
+      {{"/s", "a", "b", "--Dry-Runs"}, "unknown option --Dry-Runs (ormiva --help lists them)"},
+      {{"--get=x", "a", "b"}, "unknown option --get=x (ormiva --help lists them)"},
+      // The first stopping argument decides, as for the DOS switches.
+      {{"--xyz", "/x"}, "unknown option --xyz (ormiva --help lists them)"},
+      {{"--sections", "win.ini"}, "--sections goes with --get <ini-file>"},
+      // With --get anywhere, no mistake shows the help screens: its output is a script's value.
+      {{"--get", "win.ini"}, "--get needs an INI-file and [section]key, [section] or --sections"},
+      {{"--get"}, "--get needs an INI-file and [section]key, [section] or --sections"},
+      {{"--get", "win.ini", "load"}, "--get: load is not [section]key or [section]"},
+      {{"win.ini", "boot]shell", "--GET"}, "--get: boot]shell is not [section]key or [section]"},
+      {{"--get", "/c", "a.icm"}, "--get reads one INI-file, it can't be used with /C"},
+      {{"a.icm", "/c", "--get"}, "--get reads one INI-file, it can't be used with /C"},
+      {{"--get", "win.ini", "[a]b", "c"}, "too many names for --get: c"},
+      {{"--get", "win.ini", "[a]b", "--sections"},
+       "--get takes [section]key or --sections, not both"},
+      {{"/x", "--get", "win.ini", "[a]b"}, "unknown switch /x (ormiva --help lists them)"},
+  };
+  for (const Case& c : cases) {
+    Parsed p = parse(c.args);
+    std::string label = ::testing::PrintToString(c.args);
+    EXPECT_FALSE(p.accepted) << label;
+    EXPECT_EQ(p.errors, std::string("ormiva: ") + c.error + "\n") << label;
+    EXPECT_EQ(p.output, "") << label;
+    EXPECT_EQ(p.pauses, 0) << label;
+  }
+}
+
+TEST(ParseCommandLine, GetTakesAKeyASectionOrSections) {
+  Parsed p = parse({"--get", "win.ini", "[windows]"});
+  EXPECT_TRUE(p.accepted && p.options.get && !p.options.sections);
+  EXPECT_EQ(p.names.secondFileName.str(), "[windows]");
+  p = parse({"--sections", "/s", "win.ini", "--get"});
+  EXPECT_TRUE(p.accepted && p.options.get && p.options.sections && p.options.silent);
+  EXPECT_EQ(p.names.firstFileName.str(), "win.ini");
+  EXPECT_EQ(p.output + p.errors, "");
 }
 
 TEST(ParseCommandLine, LongOptionsInAnyCaseUpToALoneDoubleDash) {
@@ -122,6 +170,41 @@ TEST(ParseCommandLine, LongOptionsInAnyCaseUpToALoneDoubleDash) {
   EXPECT_FALSE(p.accepted);  // after a lone "--" long options are names too
   EXPECT_EQ(firstLine(p.output), "Too much parameters --help");
   EXPECT_FALSE(p.options.strict);
+
+  p = parse({"--no-pause", "/c", "a.icm", "--KEEP-GOING"});
+  EXPECT_TRUE(p.accepted && p.options.noPause && p.options.keepGoing && p.options.batchMode);
+}
+
+TEST(ParseCommandLine, StrictFromTheEnvironmentAndTheLastOfStrictAndNoStrict) {
+  struct Case {
+    const char* ormivaStrict;  // null: not set
+    Args args;
+    bool strict;
+  };
+  const Case cases[] = {
+      {nullptr, {"a", "b"}, false},
+      {"1", {"a", "b"}, true},
+      {"0", {"a", "b"}, false},
+      {"yes", {"a", "b"}, false},
+      {"1", {"--no-strict", "a", "b"}, false},
+      {"1", {"--no-strict", "a", "b", "--strict"}, true},
+      {nullptr, {"--strict", "a", "b", "--No-Strict"}, false},
+  };
+  for (const Case& c : cases) {
+    testing::FakeEnvironment environment;
+    if (c.ormivaStrict)
+      environment.variables["ORMIVA_STRICT"] = c.ormivaStrict;
+    const Parsed p = parse(c.args, defaultOptions(environment));
+    EXPECT_TRUE(p.accepted);
+    EXPECT_EQ(p.options.strict, c.strict)
+        << (c.ormivaStrict ? c.ormivaStrict : "unset") << " " << ::testing::PrintToString(c.args);
+  }
+}
+
+TEST(MentionsLongOption, AnyLetterCaseBeforeALoneDoubleDash) {
+  EXPECT_TRUE(mentionsLongOption({"/x", "a", "--No-Pause"}, "--NO-PAUSE"));
+  EXPECT_FALSE(mentionsLongOption({"a", "--", "--no-pause"}, "--NO-PAUSE"));
+  EXPECT_FALSE(mentionsLongOption({"--no-pauses"}, "--NO-PAUSE"));
 }
 
 TEST(ParseCommandLine, HelpAndVersionEndTheCommandLineAtOnce) {

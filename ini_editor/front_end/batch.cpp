@@ -1,6 +1,7 @@
 #include "front_end/batch.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,31 +113,42 @@ void processBatch(Runtime& runtime, const ShortText& icmName) {
   const std::vector<IcmLine> lines = readIcmFile(runtime, icmName);
   // Every line with an unclosed quote has ended the run here, before the first pair.
   checkQuotes(runtime, icmName, lines);
+  std::optional<int> firstFailure;
   for (const IcmLine& line : lines) {
-    const IcmPair pair = readPairLine(runtime, line);
-    if (pair.iniName.empty())
-      continue;
-    if (runtime.options.verbose)
-      console.printLine(pair.iniName.str() + " " + pair.cmdName.str());
-    processPair(runtime, pair.iniName, pair.cmdName);
+    try {
+      const IcmPair pair = readPairLine(runtime, line);
+      if (pair.iniName.empty())
+        continue;
+      if (runtime.options.verbose)
+        console.printLine(pair.iniName.str() + " " + pair.cmdName.str());
+      processPair(runtime, pair.iniName, pair.cmdName);
+    } catch (const ProgramExit& exit) {
+      // The failing pair's files are rolled back by now: its replacement was unwound.
+      if (!runtime.options.keepGoing)
+        throw;
+      if (!firstFailure)
+        firstFailure = exit.code;
+    }
   }
+  if (firstFailure)
+    endProgram(*firstFailure);
 }
 
-std::optional<StrictProblem> checkBatch(Runtime& runtime, const ShortText& icmName) {
+void checkBatch(Runtime& runtime, const ShortText& icmName, const StrictReport& report) {
   const std::vector<IcmLine> lines = readIcmFile(runtime, icmName);
   // An unclosed quote is an error of its own, as in the run.
   checkQuotes(runtime, icmName, lines);
   for (std::size_t index = 0; index < lines.size(); ++index) {
     const IcmPair pair = readPairLine(runtime, lines[index]);
     const int number = static_cast<int>(index) + 1;
-    if (!pair.problem.empty())
-      return StrictProblem{icmName.str(), number, pair.problem};
-    if (!pair.iniName.empty()) {
-      if (std::optional<StrictProblem> found = checkCmdFile(runtime, pair.cmdName, pair.iniName))
-        return found;
+    // A refused pair line names its CMD file only by chance (an unset variable, a cut line).
+    if (!pair.problem.empty()) {
+      report(StrictProblem{icmName.str(), number, pair.problem});
+    } else if (!pair.iniName.empty()) {
+      for (const StrictProblem& problem : checkCmdFile(runtime, pair.cmdName, pair.iniName))
+        report(problem);
     }
   }
-  return std::nullopt;
 }
 
 }  // namespace ormiva

@@ -104,13 +104,13 @@ void readCmdFile(Runtime& runtime, const ShortText& cmdName, const ShortText& in
   reader.close();
 }
 
-std::optional<StrictProblem> checkCmdFile(Runtime& runtime, const ShortText& cmdName,
-                                          const ShortText& iniName) {
+std::vector<StrictProblem> checkCmdFile(Runtime& runtime, const ShortText& cmdName,
+                                        const ShortText& iniName) {
   std::unique_ptr<ReadableFile> file = openCmdFile(runtime, cmdName);
   LineReader reader(*file, cmdName.str(), runtime.console, LongLines::Cut);
   std::string raw;
-  std::optional<StrictProblem> found;
-  for (int number = 1; !found && reader.readLine(raw); ++number) {
+  std::vector<StrictProblem> found;
+  for (int number = 1; reader.readLine(raw); ++number) {
     const PreparedLine prepared = prepareLine(runtime, reader, raw, iniName);
     std::string problem = prepared.problem;
     if (problem.empty() && prepared.kind != CommandKind::None && !isReplacement(prepared.kind)) {
@@ -118,7 +118,7 @@ std::optional<StrictProblem> checkCmdFile(Runtime& runtime, const ShortText& cmd
       problem = rejection(prepared.kind, parts.key, parts.value);
     }
     if (!problem.empty())
-      found = StrictProblem{cmdName.str(), number, problem};
+      found.push_back(StrictProblem{cmdName.str(), number, problem});
   }
   reader.close();
   return found;

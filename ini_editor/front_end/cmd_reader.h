@@ -1,5 +1,5 @@
 #pragma once
-#include <optional>
+#include <vector>
 
 #include "base/command_list.h"
 #include "base/runtime.h"
@@ -14,9 +14,10 @@ namespace ormiva {
 void readCmdFile(Runtime& runtime, const ShortText& cmdName, const ShortText& iniName,
                  CommandList& commands, ReplaceList& replaces);
 
-/// Reads the CMD file `cmdName` as readCmdFile does, without building lists, and gives its first
-/// line that --strict refuses, if any. Ends the run with exit code 1 when the file can't be opened.
-std::optional<StrictProblem> checkCmdFile(Runtime& runtime, const ShortText& cmdName,
-                                          const ShortText& iniName);
+/// Reads the CMD file `cmdName` as readCmdFile does, without building lists, and gives every
+/// line that --strict refuses, in file order. Ends the run with exit code 1 when the file can't
+/// be opened.
+std::vector<StrictProblem> checkCmdFile(Runtime& runtime, const ShortText& cmdName,
+                                        const ShortText& iniName);
 
 }  // namespace ormiva

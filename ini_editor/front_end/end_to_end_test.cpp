@@ -4,6 +4,7 @@
 // A case folder holds:
 //   args       the arguments, one a line ("@DIR@" stands for the run's directory)
 //   stdout     what the run prints ("@DIR@" as in args)
+//   stderr     what the run prints on standard error (nothing when absent; "@DIR@" as in args)
 //   exit_code  the expected exit code (0 when absent)
 //   stdin      standard input (empty when absent)
 //   env        the environment, one NAME=value a line (nothing else is set)
@@ -115,7 +116,8 @@ TEST_P(FixtureCase, MatchesOutputExitCodeAndFiles) {
   EXPECT_EQ(run.exitCode, std::stoi(exitCode));
   EXPECT_EQ(visible(run.out),
             visible(replaceAll(readFile(caseEntry(folder, "stdout")), "@DIR@", dir)));
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(visible(run.err),
+            visible(replaceAll(readFile(caseEntry(folder, "stderr")), "@DIR@", dir)));
   const fs::path expectedFolder = caseEntry(folder, "expected");
   const Tree expected =
       readTree(fs::exists(expectedFolder) ? expectedFolder : caseEntry(folder, "input"));
@@ -154,7 +156,7 @@ TEST(CommandLine, RefusalsShowTheReasonAndTheHelpScreens) {
       {{"WIN.INI", "A.CMD", "B.CMD"}, "Too much parameters B.CMD"},
       {{"/C", "LOGIN.ICM", "A.CMD"}, "The /C command needs only one file-argument"},
       {{"WIN.INI", "A.CMD", "/c"}, "/C command needs only one file-parameter"},
-      {{"--Strict", "--xyz", "WIN.INI", "A.CMD"}, "Invalid parameter found --xyz"},
+      {{"--Strict", "/xyz", "WIN.INI", "A.CMD"}, "Invalid parameter found /xyz"},
   };
   for (const Case& c : cases) {
     testing::TemporaryDirectory scratch;
@@ -218,8 +220,10 @@ TEST(CommandLine, LongHelpAndVersionPrintWithoutPausesAndEndWithZero) {
     const testing::ProcessResult run = runProcess(ORMIVA_BINARY, args, {}, "", scratch.path());
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_TRUE(run.out.starts_with(screens)) << run.out;
-    for (const char* option : {"--help", "--version", "--strict", "--get <ini-file> [section]key",
-                               "--dry-run", "--diff", "--skip-unchanged"}) {
+    for (const char* option :
+         {"--help", "--version", "--strict", "--no-strict", "--get <ini-file> [section]key\n",
+          "--get <ini-file> [section]\n", "--get <ini-file> --sections\n", "--dry-run", "--diff",
+          "--skip-unchanged", "--no-pause", "--keep-going"}) {
       // Appended, not "\n" + option: MinGW g++ 12 at -O3 warns, wrongly, on the sum.
       EXPECT_NE(run.out.find(std::string("\n").append(option)), std::string::npos) << option;
     }
@@ -231,6 +235,30 @@ TEST(CommandLine, LongHelpAndVersionPrintWithoutPausesAndEndWithZero) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, kBanner);
   }
+}
+
+TEST(Get, AFileThatCannotBeReadIsExitCode2WithTheReasonOnStandardErrorOnly) {
+  if (testing::windowsHost())
+    GTEST_SKIP() << "permission bits: a Windows file without them is still readable";
+  // As root the run is made as another user, who may enter the folder but not read the file.
+  const int user = testing::runningAsRoot() ? 65534 : -1;
+  testing::TemporaryDirectory scratch;
+  testing::writeFile(scratch / "SYSTEM.INI", "[boot]\r\nshell=progman.exe\r\n");
+  if (user >= 0) {
+    ASSERT_TRUE(testing::giveTo(scratch.path(), {65534, 65534}));
+  }
+  fs::permissions(scratch / "SYSTEM.INI", fs::perms::none);
+  for (const char* silent : {"", "/s"}) {
+    std::vector<std::string> args{"--get", "SYSTEM.INI", "[boot]shell"};
+    if (*silent)
+      args.insert(args.begin(), silent);
+    const testing::ProcessResult run =
+        runProcess(ORMIVA_BINARY, args, {}, "", scratch.path(), {}, user);
+    EXPECT_EQ(run.exitCode, 2) << silent;
+    EXPECT_EQ(run.out, "") << silent;
+    EXPECT_EQ(run.err, *silent ? "" : "ormiva: can't open SYSTEM.INI: Permission denied\n");
+  }
+  fs::permissions(scratch / "SYSTEM.INI", fs::perms::owner_all);
 }
 
 TEST(Pause, AWhileReadLoopOverAPipeHandlesEveryHost) {

@@ -8,12 +8,13 @@ namespace ormiva {
 
 /// Holds what is printed until it is released, so that a step whose messages must come later (or
 /// once) can run first. A pause shows what is held first, since it follows an error the operator
-/// must see.
+/// must see. Standard error is not held: it says at once what a script must see.
 class HeldConsole : public Console {
  public:
   /// Holds the text meant for `console`.
   explicit HeldConsole(Console& console) : console_(console) {}
   void write(std::string_view text) override { held_ += text; }
+  void error(std::string_view text) override { console_.error(text); }
   void readLine() override {
     release();
     console_.readLine();
@@ -25,6 +26,8 @@ class HeldConsole : public Console {
     console_.write(held_);
     held_.clear();
   }
+  /// Drops what is held.
+  void discard() { held_.clear(); }
 
  private:
   Console& console_;

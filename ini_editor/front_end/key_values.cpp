@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <set>
 
 #include "base/console.h"
 #include "base/dos_file_names.h"
@@ -10,14 +12,65 @@
 #include "base/program_exit.h"
 #include "base/text_file.h"
 #include "base/text_functions.h"
+#include "front_end/pause_free_console.h"
 #include "rewrite/key_lines.h"
+#include "rewrite/line_classes.h"
 #include "rewrite/line_keys.h"
 
 namespace ormiva {
+namespace {
+
+std::unique_ptr<ReadableFile> openIni(Runtime& runtime, const ShortText& iniName) {
+  std::unique_ptr<ReadableFile> file = runtime.files.openRead(hostFileName(runtime, iniName));
+  if (!file) {
+    const int reason = errno;
+    if (!runtime.options.silent)
+      runtime.console.printLine("ormiva: can't open " + iniName.str() + ": " +
+                                std::strerror(reason));
+    endProgram(2);
+  }
+  return file;
+}
+
+// Named as a "[section]key" takes it, so each name printed can be asked for again.
+bool printSectionNames(Console& values, LineReader& reader) {
+  std::set<std::string> printed;
+  std::string line;
+  while (reader.readLine(line)) {
+    trimLineEnd(line);
+    if (classifyLine(line) != LineClass::SectionHeader)
+      continue;
+    const std::string_view name = std::string_view(line).substr(1, line.find(']') - 1);
+    if (printed.insert(upperCase(name)).second)
+      values.printLine(name);
+  }
+  return true;
+}
+
+bool printKeyLines(Console& values, LineReader& reader, const KeyName& wanted) {
+  bool found = false;
+  forEachKeyLine(reader, [&](std::string_view section, std::string_view line) {
+    if (section != wanted.section)
+      return true;
+    const KeyValue keyValue = splitKeyValue(line);
+    if (wanted.key.empty()) {
+      std::string text(keyValue.key);
+      values.printLine(text.append("=").append(keyValue.value));
+      found = true;
+    } else if (equalsIgnoringCase(keyValue.key, wanted.key)) {
+      values.printLine(keyValue.value);
+      found = true;
+    }
+    return true;
+  });
+  return found;
+}
+
+}  // namespace
 
 std::optional<KeyName> parseKeyName(std::string_view text) {
   const std::size_t close = text.find(']');
-  if (text.empty() || text[0] != '[' || close == text.npos || close + 1 == text.size())
+  if (text.empty() || text[0] != '[' || close == text.npos)
     return std::nullopt;
   KeyName name{upperCase(text.substr(0, close + 1)), std::string(text.substr(close + 1))};
   // The rewrite pass names the lines in front of the first header by the empty section.
@@ -26,28 +79,30 @@ std::optional<KeyName> parseKeyName(std::string_view text) {
   return name;
 }
 
-int printKeyValues(Runtime& runtime, const ShortText& iniName, const ShortText& keyName) {
-  const std::optional<KeyName> wanted = parseKeyName(keyName.view());
-  if (!wanted)
-    return 1;  // the command line parser refuses such a name
-  std::unique_ptr<ReadableFile> file = runtime.files.openRead(hostFileName(runtime, iniName));
-  if (!file) {
-    fileError(runtime, errno == ENOENT
-                           ? "**** ERROR **** Can't find <" + iniName.str() + ">"
-                           : "**** ERROR **** Can't open <" + iniName.str() + "> for reading");
-  }
-  LineReader reader(*file, iniName.str(), runtime.console, LongLines::Keep);
-  bool found = false;
-  forEachKeyLine(reader, [&](std::string_view section, std::string_view line) {
-    const KeyValue keyValue = splitKeyValue(line);
-    if (section == wanted->section && equalsIgnoringCase(keyValue.key, wanted->key)) {
-      runtime.console.printLine(keyValue.value);
-      found = true;
+int printRequested(Runtime& runtime, const ShortText& iniName, const ShortText& keyName) {
+  // Standard output holds the values alone: a script reads them into a variable.
+  PauseFreeConsole messages(runtime.console, WrittenTo::StandardError);
+  Runtime reading{messages,           runtime.environment,    runtime.files,
+                  runtime.membership, runtime.shellVariables, runtime.options};
+  try {
+    readDriveTable(reading);
+    std::unique_ptr<ReadableFile> file = openIni(reading, iniName);
+    LineReader reader(*file, iniName.str(), messages, LongLines::Keep);
+    bool found = false;
+    if (runtime.options.sections) {
+      found = printSectionNames(runtime.console, reader);
+    } else if (const std::optional<KeyName> wanted = parseKeyName(keyName.view())) {
+      found = printKeyLines(runtime.console, reader, *wanted);
     }
-    return true;
-  });
-  reader.close();
-  return found ? 0 : 1;
+    reader.close();
+    return found ? 0 : 1;
+  } catch (const ProgramExit&) {
+    // grep's convention: whatever the error, 2 tells it from a key that is not there.
+    return 2;
+  } catch (const std::bad_alloc&) {
+    messages.printLine("Runtime error 203: out of memory");
+    return 2;
+  }
 }
 
 }  // namespace ormiva

@@ -14,6 +14,7 @@
 #include "front_end/help.h"
 #include "front_end/key_values.h"
 #include "front_end/pair.h"
+#include "front_end/pause_free_console.h"
 #include "front_end/strict_check.h"
 
 namespace ormiva {
@@ -32,13 +33,27 @@ void run(Runtime& runtime, const FileNames& names) {
   }
 }
 
-}  // namespace
+// Before the command line is read. With --get a script reads standard output: a broken NetWare
+// set-up is said on standard error and is an error like any other there.
+void checkNetware(Runtime& runtime, const std::vector<std::string>& args) {
+  if (!mentionsLongOption(args, "--GET")) {
+    runtime.membership.checkNetwareAvailable(runtime.console);
+    return;
+  }
+  PauseFreeConsole messages(runtime.console, WrittenTo::StandardError);
+  try {
+    runtime.membership.checkNetwareAvailable(messages);
+  } catch (const ProgramExit&) {
+    endProgram(2);
+  }
+}
 
-int runOrmiva(Runtime& runtime, const std::vector<std::string>& args) {
+int runWithConsole(Runtime& runtime, const std::vector<std::string>& args) {
   int code = 0;
   try {
-    runtime.membership.checkNetwareAvailable(runtime.console);
+    checkNetware(runtime, args);
     FileNames names;
+    runtime.options = defaultOptions(runtime.environment);
     if (!parseCommandLine(runtime.console, args, runtime.options, names)) {
       endProgram(2);
     }
@@ -52,10 +67,8 @@ int runOrmiva(Runtime& runtime, const std::vector<std::string>& args) {
       endProgram(0);
     }
     // A script reads the values alone: no banner.
-    if (options.get) {
-      readDriveTable(runtime);
-      endProgram(printKeyValues(runtime, names.firstFileName, names.secondFileName));
-    }
+    if (options.get)
+      endProgram(printRequested(runtime, names.firstFileName, names.secondFileName));
     if (options.dryRun) {
       DryRunFileSystem files(runtime.files);
       const std::unique_ptr<InterpreterEnvironment> shellVariables =
@@ -74,6 +87,23 @@ int runOrmiva(Runtime& runtime, const std::vector<std::string>& args) {
   }
   runtime.console.flush();
   return code;
+}
+
+}  // namespace
+
+int runOrmiva(Runtime& runtime, const std::vector<std::string>& args) {
+  // Known before the command line is read, so help screens after a mistake don't wait either.
+  if (mentionsLongOption(args, "--NO-PAUSE")) {
+    PauseFreeConsole console(runtime.console, WrittenTo::StandardOutput);
+    Runtime withoutPauses{console,
+                          runtime.environment,
+                          runtime.files,
+                          runtime.membership,
+                          runtime.shellVariables,
+                          runtime.options};
+    return runWithConsole(withoutPauses, args);
+  }
+  return runWithConsole(runtime, args);
 }
 
 }  // namespace ormiva

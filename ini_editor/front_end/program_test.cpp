@@ -48,12 +48,32 @@ TEST(RunOrmiva, NetwareCheckComesBeforeTheCommandLine) {
   }
 }
 
+TEST(RunOrmiva, WithGetABrokenNetwareSetUpIsSaidOnStandardErrorWithExitCode2) {
+  testing::FakePlatform platform;
+  CheckingMembership membership;
+  membership.endRun = true;
+  Runtime runtime{platform.console, platform.environment,    platform.files,
+                  membership,       platform.shellVariables, {}};
+  EXPECT_EQ(runOrmiva(runtime, {"--get", "WIN.INI", "[a]b"}), 2);
+  EXPECT_EQ(platform.console.output, "");
+  EXPECT_EQ(platform.console.errors, "netware checked\n");
+}
+
 TEST(RunOrmiva, OutOfMemoryIsRuntimeError203) {
   testing::FakePlatform platform;
   ExhaustedFileSystem files;
   Runtime runtime = platform.runtimeOver(files);
   EXPECT_EQ(runOrmiva(runtime, {"/s", "WIN.INI", "A.CMD"}), 203);
   EXPECT_EQ(platform.console.output, "Runtime error 203: out of memory\n");
+}
+
+TEST(RunOrmiva, GetSaysOutOfMemoryOnStandardErrorWithExitCode2) {
+  testing::FakePlatform platform;
+  ExhaustedFileSystem files;
+  Runtime runtime = platform.runtimeOver(files);
+  EXPECT_EQ(runOrmiva(runtime, {"/s", "--get", "WIN.INI", "[a]b"}), 2);
+  EXPECT_EQ(platform.console.output, "");
+  EXPECT_EQ(platform.console.errors, "Runtime error 203: out of memory\n");
 }
 
 TEST(RunOrmiva, ADryRunPrintsWhatTheRunPrintsAndTouchesNoFile) {
@@ -90,6 +110,75 @@ TEST(RunOrmiva, ADryRunPrintsWhatTheRunPrintsAndTouchesNoFile) {
                 op.kind == testing::FileOperation::ListFolder ||
                 op.kind == testing::FileOperation::FinalTarget)
         << op.kind << " on " << op.name;
+  }
+}
+
+TEST(RunOrmiva, NoPauseKeepsEveryMessageAndNeverWaits) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    int pauses;  // without --no-pause, at a terminal
+  };
+  const Case cases[] = {
+      {{"MISSING.INI", "A.CMD"}, 1, 1},
+      {{"--strict", "W.INI", "BAD.CMD"}, 1, 1},
+      {{"/c", "L.ICM", "--keep-going"}, 1, 2},
+      // Known before the command line is read: the help screens after a mistake don't wait.
+      {{"/x", "W.INI", "A.CMD"}, 2, 4},
+  };
+  for (const Case& c : cases) {
+    std::string output;
+    for (bool noPause : {false, true}) {
+      testing::FakePlatform platform;
+      platform.files.files = {{"W.INI", "[s]\r\n"},
+                              {"A.CMD", "+[s]k=v\r\n"},
+                              {"BAD.CMD", "s[s]k=v\r\n+s]k=v\r\n"},
+                              {"L.ICM", "GONE.INI A.CMD\r\nW.INI GONE.CMD\r\n"}};
+      std::vector<std::string> args = c.args;
+      if (noPause)
+        args.push_back("--No-Pause");
+      const std::string label = ::testing::PrintToString(args);
+      EXPECT_EQ(runOrmiva(platform.runtime, args), c.code) << label;
+      EXPECT_EQ(platform.console.pauses, noPause ? 0 : c.pauses) << label;
+      if (noPause) {
+        EXPECT_EQ(platform.console.output, output) << label;
+      } else {
+        output = platform.console.output;
+      }
+    }
+  }
+}
+
+TEST(RunOrmiva, KeepGoingRunsEveryPairAndEndsWithTheFirstFailure) {
+  const std::string wideIni = "[boot]\r\nx=" + std::string(6000, 'x') + "\r\n";
+  const std::map<std::string, std::string> files{
+      {"LOGIN.ICM", "ONE.INI GONE.CMD\r\nTWO.INI WIDE.CMD\r\nTHREE.INI A.CMD\r\n"},
+      {"TWO.INI", wideIni},
+      {"THREE.INI", "[boot]\r\n"},
+      {"A.CMD", "+[boot]shell=progman.exe\r\n"},
+      {"WIDE.CMD", "+[boot]shell=progman.exe\r\nr[boot]x=" + std::string(200, 'y') + "\r\n"}};
+  const std::string banner = "Ormiva V1.27 1994.11.16 - modifies INI-Files with CMD-Files\n";
+  const std::string cantOpen = "**** ERROR **** Can't open CMDFile <GONE.CMD>\n";
+  for (bool keepGoing : {false, true}) {
+    testing::FakePlatform platform;
+    platform.files.files = files;
+    std::vector<std::string> args{"/c", "LOGIN.ICM"};
+    if (keepGoing)
+      args.insert(args.begin(), "--keep-going");
+    EXPECT_EQ(runOrmiva(platform.runtime, args), 1) << keepGoing;
+    std::map<std::string, std::string> expected = files;
+    if (keepGoing) {
+      EXPECT_EQ(platform.console.output,
+                banner + cantOpen +
+                    "Runtime error 201: a replacement makes a line of <./TWO.bak> longer than "
+                    "1 MiB\n");
+      // The failing pair was rolled back before the next one ran.
+      expected["THREE.INI"] = "[boot]\r\nshell=progman.exe\r\n";
+      expected["./THREE.bak"] = "[boot]\r\n";
+    } else {
+      EXPECT_EQ(platform.console.output, banner + cantOpen);
+    }
+    EXPECT_EQ(platform.files.files, expected) << keepGoing;
   }
 }
 

@@ -1,6 +1,6 @@
 #include "front_end/strict_check.h"
 
-#include <optional>
+#include <set>
 #include <string>
 
 #include "base/console.h"
@@ -42,19 +42,34 @@ void checkBeforeRun(Runtime& runtime, const FileNames& names) {
                    runtime.shellVariables,
                    runtime.options,
                    runtime.dosNames};
-  std::optional<StrictProblem> problem;
+  // Printed as found, not held: a file that can't be opened later ends the check with the lines
+  // refused up to there already shown. What the check printed up to a refused line (its warning)
+  // says no more than the line. A CMD file named by two pairs is reported once.
+  std::set<std::string> reported;
+  const StrictReport report = [&](const StrictProblem& problem) {
+    held.discard();
+    const std::string message = "**** ERROR **** <" + problem.fileName + "> line " +
+                                std::to_string(problem.lineNumber) + ": " + problem.what;
+    if (reported.insert(message).second && !runtime.options.silent)
+      runtime.console.printLine(message);
+  };
   try {
-    problem = runtime.options.batchMode
-                  ? checkBatch(checking, names.firstFileName)
-                  : checkCmdFile(checking, names.secondFileName, names.firstFileName);
+    if (runtime.options.batchMode) {
+      checkBatch(checking, names.firstFileName, report);
+    } else {
+      for (const StrictProblem& problem :
+           checkCmdFile(checking, names.secondFileName, names.firstFileName))
+        report(problem);
+    }
   } catch (...) {
     // The check ended the run: its messages tell why.
     held.release();
     throw;
   }
-  if (problem) {
-    fileError(runtime, "**** ERROR **** <" + problem->fileName + "> line " +
-                           std::to_string(problem->lineNumber) + ": " + problem->what);
+  if (!reported.empty()) {
+    if (!runtime.options.silent)
+      runtime.console.pause();
+    endProgram(1);
   }
 }
 

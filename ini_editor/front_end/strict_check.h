@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,9 @@ struct StrictProblem {
   std::string what;
 };
 
+/// Receives each line that --strict refuses, as it is found.
+using StrictReport = std::function<void(const StrictProblem&)>;
+
 /// What --strict refuses in a CMD or ICM line before its own grammar is looked at: an unset
 /// variable, a line cut as read (`cutWhenRead`) or longer than 255 characters after expansion, a
 /// byte-order mark in front of `expanded`; empty when nothing.
@@ -27,10 +31,11 @@ std::string readingProblem(std::string_view expanded, const ExpansionReport& rep
 std::string unknownCondition(std::string_view line);
 
 /// Under --strict, before the first pair runs: checks the ICM file (batch mode) and the CMD file of
-/// every pair that will run. The first refused line ends the run with exit code 1 and
-/// "**** ERROR **** <file> line N: what" (unless silent), no file touched. What the check itself
-/// would print (warnings, progress lines) is left to the run that follows; it is shown only when
-/// the check ends the run some other way (a file that can't be opened, a failed bindery lookup).
+/// every pair that will run. Refused lines end the run with exit code 1, no file touched, after
+/// "**** ERROR **** <file> line N: what" for each of them (unless silent; once each, in the order
+/// the run would meet them) and one pause. What the check itself would print (warnings, progress
+/// lines) is left to the run that follows; it is shown only when the check ends the run some other
+/// way (a file that can't be opened, a failed bindery lookup), after the lines refused before.
 void checkBeforeRun(Runtime& runtime, const FileNames& names);
 
 }  // namespace ormiva

@@ -14,10 +14,12 @@
 
 namespace ormiva {
 
-/// The process's standard output and standard input (file descriptor 0, read unbuffered).
+/// The process's standard output, standard error and standard input (file descriptor 0, read
+/// unbuffered).
 class StandardConsole : public Console {
  public:
   void write(std::string_view text) override;
+  void error(std::string_view text) override;
   void readLine() override;
   bool inputIsTerminal() override;
   void flush() override;

@@ -15,7 +15,7 @@ struct ProcessResult {
   int exitCode = -1;   ///< the exit status, or 128 + the signal that ended it
   std::string out;     ///< standard output (line ends as "\n")
   std::string rawOut;  ///< standard output byte for byte as written
-  std::string err;     ///< standard error
+  std::string err;     ///< standard error (line ends as "\n")
 };
 
 /// A fresh empty directory under the system's temporary directory, removed with all it holds.
@@ -55,7 +55,8 @@ inline void writeFile(const std::filesystem::path& path, const std::string& cont
 /// the sanitizer settings of this process, and `input` as its standard input. Standard output
 /// goes to `outputFile` instead of being captured when one is named. With `user` set (this
 /// process being root, POSIX only), the program runs as that user and group instead. On Windows
-/// the captured standard output has its CR LF line ends turned to "\n", as the fixtures hold them.
+/// the captured standard output and standard error have their CR LF line ends turned to "\n", as
+/// the fixtures hold them.
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::vector<std::string>& environment, const std::string& input,
                          const std::filesystem::path& directory, const std::string& outputFile = {},

@@ -19,14 +19,16 @@
 
 namespace ormiva::testing {
 
-/// Captures everything written; counts the pauses that read a line.
+/// Captures everything written, standard error apart; counts the pauses that read a line.
 class FakeConsole : public Console {
  public:
   void write(std::string_view text) override { output += text; }
+  void error(std::string_view text) override { errors += text; }
   void readLine() override { ++pauses; }
   bool inputIsTerminal() override { return terminal; }
   void flush() override {}
   std::string output;
+  std::string errors;  ///< what went to standard error
   int pauses = 0;
   bool terminal = true;  ///< false: standard input is a pipe or a file
 };

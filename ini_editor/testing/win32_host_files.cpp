@@ -122,7 +122,7 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
     result.rawOut = readFile(outPath);
     result.out = withNewlines(result.rawOut);
   }
-  result.err = readFile(streams / "err");
+  result.err = withNewlines(readFile(streams / "err"));
   return result;
 }
 

@@ -1,0 +1,4 @@
++[boot]shell=progman.exe
++boot]network.drv=netware.drv
+?
++[boot]user=%USER%
