@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/testing/host_files.h"
 #include "platform/win32_text.h"
@@ -60,6 +64,22 @@ TEST(Win32FileSystem, TellsKindsAndRefusesTakenNames) {
   EXPECT_FALSE(files.openRead(dir.path().string()));
   EXPECT_EQ(errno, EISDIR);
   EXPECT_TRUE(files.syncFolder(a));
+}
+
+TEST(Win32FileSystem, AFolderIsListedWithoutItsDotEntriesAndAnythingThereExists) {
+  const testing::TemporaryDirectory dir;
+  testing::writeFile(dir / "Win.cfg", "x");
+  std::filesystem::create_directory(dir / "sub");
+  Win32FileSystem files;
+  std::optional<std::vector<std::string>> names = files.listFolder(dir.path().string());
+  ASSERT_TRUE(names);
+  std::sort(names->begin(), names->end());
+  EXPECT_EQ(*names, (std::vector<std::string>{"Win.cfg", "sub"}));
+  EXPECT_EQ(files.listFolder((dir / "sub").string() + "\\"), std::vector<std::string>{});
+  EXPECT_FALSE(files.listFolder((dir / "none").string()));
+  EXPECT_TRUE(files.exists((dir / "WIN.CFG").string()));
+  EXPECT_TRUE(files.exists((dir / "sub").string()));
+  EXPECT_FALSE(files.exists((dir / "none").string()));
 }
 
 }  // namespace

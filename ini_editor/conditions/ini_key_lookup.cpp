@@ -5,10 +5,10 @@
 #include <string>
 
 #include "base/dos_file_names.h"
-#include "base/file_system.h"
 #include "base/program_exit.h"
 #include "base/text_file.h"
 #include "base/text_functions.h"
+#include "platform/file_system.h"
 #include "rewrite/key_lines.h"
 #include "rewrite/line_keys.h"
 
@@ -33,7 +33,7 @@ bool iniHasKey(Runtime& runtime, const ShortText& iniName, std::string_view word
     if (errno == ENOENT || errno == ENOTDIR)
       return false;
     runtimeError(runtime.console, kDiskReadError,
-                 "can't open <" + iniName.str() + ">: " + std::strerror(errno));
+                 "can't open <" + iniName.str() + ">: " + platform::reasonText(errno));
   }
   LineReader reader(*file, iniName.str(), runtime.console, LongLines::Keep);
   bool found = false;

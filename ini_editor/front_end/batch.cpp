@@ -7,7 +7,6 @@
 #include "base/console.h"
 #include "base/dos_file_names.h"
 #include "base/expand_variables.h"
-#include "base/file_system.h"
 #include "base/program_exit.h"
 #include "base/text_file.h"
 #include "base/text_functions.h"
@@ -15,6 +14,7 @@
 #include "front_end/cmd_reader.h"
 #include "front_end/pair.h"
 #include "front_end/pair_line.h"
+#include "platform/file_system.h"
 
 namespace ormiva {
 namespace {
@@ -27,7 +27,8 @@ struct IcmLine {
 
 /// Every line of ICM file `icmName`, as read.
 std::vector<IcmLine> readIcmFile(Runtime& runtime, const ShortText& icmName) {
-  std::unique_ptr<ReadableFile> file = runtime.files.openRead(hostFileName(runtime, icmName));
+  std::unique_ptr<platform::ReadableFile> file =
+      runtime.files.openRead(hostFileName(runtime, icmName));
   if (!file)
     fileError(runtime, "**** ERROR **** Can't open ICMFile <" + icmName.str() + ">");
   LineReader reader(*file, icmName.str(), runtime.console, LongLines::Cut);

@@ -85,7 +85,7 @@ CommandParts splitCommandLine(Console& console, const ShortText& line) {
       default:
         // Only reachable through a corrupted state; the parts would be meaningless.
         console.printLine("Internal error 1");
-        endProgram(1);
+        platform::endProgram(1);
     }
   }
   return parts;

@@ -6,10 +6,10 @@
 
 #include "base/console.h"
 #include "base/dos_file_names.h"
-#include "base/file_system.h"
 #include "base/program_exit.h"
 #include "base/text_file.h"
 #include "base/text_functions.h"
+#include "platform/file_system.h"
 #include "rewrite/key_lines.h"
 #include "rewrite/line_keys.h"
 
@@ -30,7 +30,8 @@ int printKeyValues(Runtime& runtime, const ShortText& iniName, const ShortText& 
   const std::optional<KeyName> wanted = parseKeyName(keyName.view());
   if (!wanted)
     return 1;  // the command line parser refuses such a name
-  std::unique_ptr<ReadableFile> file = runtime.files.openRead(hostFileName(runtime, iniName));
+  std::unique_ptr<platform::ReadableFile> file =
+      runtime.files.openRead(hostFileName(runtime, iniName));
   if (!file) {
     fileError(runtime, errno == ENOENT
                            ? "**** ERROR **** Can't find <" + iniName.str() + ">"

@@ -54,7 +54,7 @@ TEST(PrintKeyValues, AMissingFileIsAnErrorUnlessSilent) {
     try {
       printKeyValues(platform.runtime, "WIN.INI", "[a]b");
       FAIL() << "no exit";
-    } catch (const ProgramExit& exit) {
+    } catch (const platform::ProgramExit& exit) {
       EXPECT_EQ(exit.code, 1);
     }
     EXPECT_EQ(platform.console.output, silent ? "" : "**** ERROR **** Can't find <WIN.INI>\n");

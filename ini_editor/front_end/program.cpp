@@ -40,21 +40,21 @@ int runOrmiva(Runtime& runtime, const std::vector<std::string>& args) {
     runtime.membership.checkNetwareAvailable(runtime.console);
     FileNames names;
     if (!parseCommandLine(runtime.console, args, runtime.options, names)) {
-      endProgram(2);
+      platform::endProgram(2);
     }
     const Options& options = runtime.options;
     if (options.help) {
       showLongHelp(runtime.console);
-      endProgram(0);
+      platform::endProgram(0);
     }
     if (options.version) {
       showBanner(runtime.console);
-      endProgram(0);
+      platform::endProgram(0);
     }
     // A script reads the values alone: no banner.
     if (options.get) {
       readDriveTable(runtime);
-      endProgram(printKeyValues(runtime, names.firstFileName, names.secondFileName));
+      platform::endProgram(printKeyValues(runtime, names.firstFileName, names.secondFileName));
     }
     if (options.dryRun) {
       DryRunFileSystem files(runtime.files);
@@ -66,7 +66,7 @@ int runOrmiva(Runtime& runtime, const std::vector<std::string>& args) {
     } else {
       run(runtime, names);
     }
-  } catch (const ProgramExit& exit) {
+  } catch (const platform::ProgramExit& exit) {
     code = exit.code;
   } catch (const std::bad_alloc&) {
     runtime.console.printLine("Runtime error 203: out of memory");

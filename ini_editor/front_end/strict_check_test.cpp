@@ -107,7 +107,7 @@ int checkPair(testing::FakePlatform& platform, const std::string& cmdText) {
     platform.files.files["A.CMD"] = cmdText;
   try {
     checkBeforeRun(platform.runtime, FileNames{"W.INI", "A.CMD"});
-  } catch (const ProgramExit& exit) {
+  } catch (const platform::ProgramExit& exit) {
     return exit.code;
   }
   return -1;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/host_files.h"
+#include "platform/testing/host_files.h"
 
 namespace ormiva {
 namespace {
@@ -24,7 +24,7 @@ std::string fileOf(const Lines& lines) {
 /// The lines of a DOS text file.
 Lines linesOf(const std::filesystem::path& path) {
   Lines lines;
-  const std::string text = testing::readFile(path);
+  const std::string text = platform::testing::readFile(path);
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = text.find("\r\n", start);
     lines.push_back(text.substr(start, end - start));
@@ -35,12 +35,13 @@ Lines linesOf(const std::filesystem::path& path) {
 
 /// What the system's diff prints for the two line lists.
 std::string systemDiff(const Lines& oldLines, const Lines& newLines) {
-  testing::TemporaryDirectory scratch;
-  testing::writeFile(scratch / "old", fileOf(oldLines));
-  testing::writeFile(scratch / "new", fileOf(newLines));
-  return testing::runProcess("/usr/bin/diff",
-                             {"-u", "--label", "SYSTEM.INI", "--label", "SYSTEM.INI", "old", "new"},
-                             {}, "", scratch.path())
+  platform::testing::TemporaryDirectory scratch;
+  platform::testing::writeFile(scratch / "old", fileOf(oldLines));
+  platform::testing::writeFile(scratch / "new", fileOf(newLines));
+  return platform::testing::runProcess(
+             "/usr/bin/diff",
+             {"-u", "--label", "SYSTEM.INI", "--label", "SYSTEM.INI", "old", "new"}, {}, "",
+             scratch.path())
       .out;
 }
 
@@ -58,7 +59,7 @@ TEST(UnifiedDiff, ANewFileIsOneHunkFromTheEmptyRange) {
 // a change; each must be the system diff's, and so must the hunks, their ranges and context.
 TEST(UnifiedDiff, PrintsWhatTheSystemDiffPrints) {
   // Under Wine the Linux /usr/bin/diff is there as a file, but no Windows program.
-  if (testing::windowsHost() || !std::filesystem::exists("/usr/bin/diff"))
+  if (platform::testing::windowsHost() || !std::filesystem::exists("/usr/bin/diff"))
     GTEST_SKIP() << "no /usr/bin/diff (none on Windows)";
   const Lines words{"", "[386Enh]", "device=*vpicd", "device=vtda.386", ";device=x", "[boot]"};
   std::mt19937 random(14);

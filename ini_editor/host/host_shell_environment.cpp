@@ -5,7 +5,7 @@
 namespace ormiva {
 
 std::unique_ptr<InterpreterEnvironment> makeHostInterpreterEnvironment(Environment& environment,
-                                                                       FileSystem& files,
+                                                                       platform::FileSystem& files,
                                                                        Console& console) {
   std::string path = environment.lookup("ORMIVA_SHELL_ENV");
   if (path.empty())

@@ -7,9 +7,10 @@
 #include <optional>
 #include <vector>
 
-#include "base/new_file_beside.h"
+#include "base/new_file_naming.h"
 #include "base/text_file.h"
 #include "host/dos_memory_image.h"
+#include "platform/file_replacement.h"
 #include "rewrite/env_block.h"
 #include "rewrite/shell_env.h"
 
@@ -25,10 +26,10 @@ struct EnvironmentLines {
 
 /// The lines of file `name`; nothing when it is there but can't be opened or closed. A missing
 /// file has none.
-std::optional<EnvironmentLines> readEnvironmentLines(FileSystem& files, Console& console,
+std::optional<EnvironmentLines> readEnvironmentLines(platform::FileSystem& files, Console& console,
                                                      const std::string& name) {
   EnvironmentLines read;
-  std::unique_ptr<ReadableFile> file = files.openRead(name);
+  std::unique_ptr<platform::ReadableFile> file = files.openRead(name);
   if (!file) {
     if (errno == ENOENT || errno == ENOTDIR)
       return read;
@@ -85,18 +86,20 @@ bool holdsZeroByte(std::string_view text) {
 /// Replaces file `target` with `contents` through a new file beside it, flushed to the disk and
 /// renamed over it, with the old file's attributes when `existed`; false, with the old file whole
 /// and the new one gone, when any step fails.
-bool replaceFile(FileSystem& files, const std::string& target, bool existed,
+bool replaceFile(platform::FileSystem& files, const std::string& target, bool existed,
                  const std::string& contents) {
-  NewFileBeside created = createNewFileBeside(files, target);
-  if (!created.file)
+  platform::FileReplacement replacement(files, target, newFileNaming());
+  platform::WritableFile* file = replacement.createNewFile();
+  if (!file)
     return false;
-  bool ok = (!existed || files.copyAttributes(target, created.name)) &&
-            created.file->write(contents.data(), contents.size()) && created.file->sync();
-  ok = created.file->close() && ok;
-  ok = ok && files.renameReplacing(created.name, target);
-  if (!ok)
-    files.remove(created.name);
-  return ok && files.syncFolder(target);
+  bool ok = (!existed || replacement.copyAttributesFrom(target)) &&
+            file->write(contents.data(), contents.size()) && file->sync();
+  ok = replacement.closeNewFile() && ok;
+  // A failure up to here rolls back: the new file is removed.
+  if (!ok || !replacement.putInPlace(true))
+    return false;
+  replacement.finish();
+  return replacement.flushFolder();
 }
 
 }  // namespace
@@ -110,11 +113,12 @@ std::uint32_t shellEnvironmentSize(std::string_view text) {
   return (size + 15) / 16 * 16;
 }
 
-HostShellEnvironment::HostShellEnvironment(FileSystem& files, Console& console, std::string path,
-                                           std::uint32_t size)
+HostShellEnvironment::HostShellEnvironment(platform::FileSystem& files, Console& console,
+                                           std::string path, std::uint32_t size)
     : files_(files), console_(console), path_(std::move(path)), size_(size) {}
 
-std::unique_ptr<InterpreterEnvironment> HostShellEnvironment::dryRunCopy(FileSystem& files) {
+std::unique_ptr<InterpreterEnvironment> HostShellEnvironment::dryRunCopy(
+    platform::FileSystem& files) {
   return std::make_unique<HostShellEnvironment>(files, console_, path_, size_);
 }
 

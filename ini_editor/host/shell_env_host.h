@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "base/file_system.h"
 #include "base/interpreter_environment.h"
+#include "platform/file_system.h"
 
 namespace ormiva {
 
@@ -28,16 +28,17 @@ class HostShellEnvironment : public InterpreterEnvironment {
   /// Works on the file `path` (a link followed to its target) through `files`, reporting a failed
   /// read as a run-time error on `console`, with an environment block of `size` bytes (a multiple
   /// of 16, at most 32768).
-  HostShellEnvironment(FileSystem& files, Console& console, std::string path, std::uint32_t size);
+  HostShellEnvironment(platform::FileSystem& files, Console& console, std::string path,
+                       std::uint32_t size);
 
   /// False, with the file left as it was, when the file cannot be opened or replaced, when its
   /// contents do not fit the block, or when the change does not fit.
   bool setVariable(const ShortText& name, const ShortText& value) override;
   /// The same file and block size, through `files`.
-  std::unique_ptr<InterpreterEnvironment> dryRunCopy(FileSystem& files) override;
+  std::unique_ptr<InterpreterEnvironment> dryRunCopy(platform::FileSystem& files) override;
 
  private:
-  FileSystem& files_;
+  platform::FileSystem& files_;
   Console& console_;
   std::string path_;
   std::uint32_t size_;

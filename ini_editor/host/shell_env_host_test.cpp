@@ -8,14 +8,15 @@
 
 #include "base/program_exit.h"
 #include "host/host_platform.h"
-#include "testing/faulty_file_system.h"
-#include "testing/host_files.h"
+#include "platform/host_files.h"
+#include "platform/testing/faulty_file_system.h"
+#include "platform/testing/host_files.h"
 #include "testing/test_fakes.h"
 
 namespace ormiva {
 namespace {
 
-using testing::FileOperation;
+using platform::testing::FileOperation;
 
 /// A host environment of `size` bytes over in-memory files holding `contents` as "env" (none
 /// when `contents` is null), any of whose operations can be made to fail.
@@ -35,8 +36,8 @@ struct HostFixture {
   void failOn(FileOperation::Kind kind) {
     files.shouldFail = [kind](const FileOperation& op) { return op.kind == kind; };
   }
-  testing::MemoryFileSystem memory;
-  testing::FaultyFileSystem files{memory};
+  platform::testing::MemoryFileSystem memory;
+  platform::testing::FaultyFileSystem files{memory};
   testing::FakeConsole console;
   HostShellEnvironment host;
 };
@@ -110,7 +111,7 @@ TEST(HostShellEnvironment, AnyFailingStepOfTheReplacementLeavesTheOldFileWholeAn
     const FileOperation::Kind kind = clean.files.log[n - 1].kind;
     if (kind == FileOperation::Read) {
       // A file that can't be read ends the run, as every other file does.
-      EXPECT_THROW(fixture.host.setVariable("B", "2"), ProgramExit);
+      EXPECT_THROW(fixture.host.setVariable("B", "2"), platform::ProgramExit);
       EXPECT_EQ(fixture.console.output,
                 "Runtime error 100: can't read <env>: Input/output error\n");
     } else if (kind == FileOperation::FinalTarget) {
@@ -148,12 +149,12 @@ TEST(ShellEnvironmentSize, RoundsUpOrFallsBackToTheDefault) {
 
 TEST(MakeHostInterpreterEnvironment, UsesTheFileNamedByTheEnvironment) {
   testing::FakeEnvironment environment;
-  const std::unique_ptr<FileSystem> filesOfHost = makeHostFileSystem();
-  FileSystem& files = *filesOfHost;
+  const std::unique_ptr<platform::FileSystem> filesOfHost = platform::makeHostFileSystem();
+  platform::FileSystem& files = *filesOfHost;
   testing::FakeConsole console;
   EXPECT_FALSE(makeHostInterpreterEnvironment(environment, files, console)->setVariable("A", "1"));
 
-  testing::TemporaryDirectory dir;
+  platform::testing::TemporaryDirectory dir;
   std::string path = (dir / "env").string();
   environment.variables["ORMIVA_SHELL_ENV"] = path;
   environment.variables["ORMIVA_SHELL_ENV_SIZE"] = "30";  // 32 bytes
@@ -161,15 +162,15 @@ TEST(MakeHostInterpreterEnvironment, UsesTheFileNamedByTheEnvironment) {
   EXPECT_FALSE(host->setVariable("C", std::string(29, 'x')));
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_TRUE(host->setVariable("C", std::string(28, 'x')));
-  EXPECT_EQ(testing::readFile(path), "C=" + std::string(28, 'x') + "\n");
+  EXPECT_EQ(platform::testing::readFile(path), "C=" + std::string(28, 'x') + "\n");
 
   // The file keeps its permission bits, and nothing else is left in its folder.
-  if (testing::windowsHost())
+  if (platform::testing::windowsHost())
     GTEST_SKIP() << "no permission bits on Windows (WindowsHost checks the attributes)";
   namespace fs = std::filesystem;
   fs::permissions(path, fs::perms(0640));
   EXPECT_TRUE(host->setVariable("C", ""));
-  EXPECT_EQ(testing::readFile(path), "");
+  EXPECT_EQ(platform::testing::readFile(path), "");
   EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
   EXPECT_EQ(console.output, "");

@@ -282,7 +282,7 @@ class RewritePass {
         break;
       default:
         runtime_.console.printLine("Internal error 4");
-        endProgram(4);
+        platform::endProgram(4);
     }
   }
 

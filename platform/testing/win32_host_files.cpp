@@ -8,20 +8,10 @@
 #include <system_error>
 
 #include "platform/testing/host_files.h"
+#include "platform/win32_text.h"
 
 namespace platform::testing {
 namespace {
-
-/// `text` (UTF-8) as UTF-16.
-std::wstring wide(std::string_view text) {
-  const int size = static_cast<int>(text.size());
-  std::wstring result(
-      static_cast<std::size_t>(::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0)),
-      L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, result.data(),
-                        static_cast<int>(result.size()));
-  return result;
-}
 
 /// `argument` quoted for a Windows command line, so the C runtime's parser gives it back whole.
 std::wstring quoted(const std::wstring& argument) {
@@ -66,7 +56,7 @@ std::string withNewlines(const std::string& text) {
 std::wstring environmentBlock(const std::vector<std::string>& entries, bool inherit) {
   std::vector<std::wstring> block;
   for (const std::string& entry : entries)
-    block.push_back(wide(entry));
+    block.push_back(toWide(entry));
   if (inherit) {
     wchar_t* own = ::GetEnvironmentStringsW();
     for (const wchar_t* entry = own; entry != nullptr && *entry != L'\0';
@@ -113,11 +103,11 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
   const std::filesystem::path& streams = streamFolder.path();
   writeFile(streams / "in", setup.input);
   const std::filesystem::path outPath =
-      outputFile.empty() ? streams / "out" : std::filesystem::path(wide(outputFile));
+      outputFile.empty() ? streams / "out" : std::filesystem::path(toWide(outputFile));
 
-  std::wstring commandLine = quoted(wide(program));
+  std::wstring commandLine = quoted(toWide(program));
   for (const std::string& arg : args)
-    commandLine += L" " + quoted(wide(arg));
+    commandLine += L" " + quoted(toWide(arg));
   std::wstring block = environmentBlock(setup.environment, setup.inheritEnvironment);
 
   ProcessResult result;
