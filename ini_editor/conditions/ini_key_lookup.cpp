@@ -9,8 +9,8 @@
 #include "base/text_file.h"
 #include "base/text_functions.h"
 #include "platform/file_system.h"
-#include "rewrite/key_lines.h"
-#include "rewrite/line_keys.h"
+#include "rewrite/key_line_scan.h"
+#include "rewrite/key_parts.h"
 
 namespace ormiva {
 

@@ -94,7 +94,7 @@ void readCmdFile(Runtime& runtime, const ShortText& cmdName, const ShortText& in
     const PreparedLine prepared = prepareLine(runtime, reader, raw, iniName);
     if (prepared.kind == CommandKind::None)
       continue;
-    const CommandParts parts = splitCommandLine(runtime.console, prepared.line);
+    const CommandParts parts = splitCmdLine(runtime.console, prepared.line);
     if (isReplacement(prepared.kind)) {
       addReplace(prepared.kind, parts.section, parts.key, parts.value, replaces);
     } else {
@@ -115,7 +115,7 @@ std::optional<StrictProblem> checkCmdFile(Runtime& runtime, const ShortText& cmd
     const PreparedLine prepared = prepareLine(runtime, reader, raw, iniName);
     std::string problem = prepared.problem;
     if (problem.empty() && prepared.kind != CommandKind::None && !isReplacement(prepared.kind)) {
-      const CommandParts parts = splitCommandLine(runtime.console, prepared.line);
+      const CommandParts parts = splitCmdLine(runtime.console, prepared.line);
       problem = rejection(prepared.kind, parts.key, parts.value);
     }
     if (!problem.empty())

@@ -1,4 +1,4 @@
-#include "host/shell_env_host.h"
+#include "host/shell_env_file.h"
 
 #include <gtest/gtest.h>
 
@@ -39,10 +39,10 @@ struct HostFixture {
   platform::testing::MemoryFileSystem memory;
   platform::testing::FaultyFileSystem files{memory};
   testing::FakeConsole console;
-  HostShellEnvironment host;
+  ShellEnvironmentFile host;
 };
 
-TEST(HostShellEnvironment, SetsReplacesAndRemovesInTheFile) {
+TEST(ShellEnvironmentFile, SetsReplacesAndRemovesInTheFile) {
   struct Case {
     const char* before;  // null: no file
     const char* name;
@@ -64,7 +64,7 @@ TEST(HostShellEnvironment, SetsReplacesAndRemovesInTheFile) {
   }
 }
 
-TEST(HostShellEnvironment, LeavesTheFileAloneWhenNothingChanges) {
+TEST(ShellEnvironmentFile, LeavesTheFileAloneWhenNothingChanges) {
   HostFixture missing(nullptr);
   EXPECT_TRUE(missing.host.setVariable("GONE", ""));
   EXPECT_EQ(missing.file(), "<none>");
@@ -73,7 +73,7 @@ TEST(HostShellEnvironment, LeavesTheFileAloneWhenNothingChanges) {
   EXPECT_EQ(same.replaces(), 0);
 }
 
-TEST(HostShellEnvironment, FileChangesOnlyWhenTheChangeFits) {
+TEST(ShellEnvironmentFile, FileChangesOnlyWhenTheChangeFits) {
   struct Case {
     const char* what;
     const char* before;
@@ -99,7 +99,7 @@ TEST(HostShellEnvironment, FileChangesOnlyWhenTheChangeFits) {
   EXPECT_EQ(unreadable.replaces(), 0);
 }
 
-TEST(HostShellEnvironment, AnyFailingStepOfTheReplacementLeavesTheOldFileWholeAndAlone) {
+TEST(ShellEnvironmentFile, AnyFailingStepOfTheReplacementLeavesTheOldFileWholeAndAlone) {
   HostFixture clean("A=1\n");
   ASSERT_TRUE(clean.host.setVariable("B", "2"));
   const std::size_t operations = clean.files.log.size();

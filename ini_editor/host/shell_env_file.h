@@ -23,12 +23,12 @@ std::uint32_t shellEnvironmentSize(std::string_view text);
 /// text. Every change loads the file as the interpreter's environment block into a fresh
 /// simulated DOS memory, edits it there as DOS memory is edited, and writes the block's strings
 /// back, one a line: to a new file beside it, flushed to the disk and renamed over it.
-class HostShellEnvironment : public InterpreterEnvironment {
+class ShellEnvironmentFile : public InterpreterEnvironment {
  public:
   /// Works on the file `path` (a link followed to its target) through `files`, reporting a failed
   /// read as a run-time error on `console`, with an environment block of `size` bytes (a multiple
   /// of 16, at most 32768).
-  HostShellEnvironment(platform::FileSystem& files, Console& console, std::string path,
+  ShellEnvironmentFile(platform::FileSystem& files, Console& console, std::string path,
                        std::uint32_t size);
 
   /// False, with the file left as it was, when the file cannot be opened or replaced, when its

@@ -1,4 +1,4 @@
-#include "rewrite/line_keys.h"
+#include "rewrite/key_parts.h"
 
 #include "base/text_functions.h"
 

@@ -1,6 +1,6 @@
 #include "base/environment.h"
 #include "host/host_platform.h"
-#include "host/shell_env_host.h"
+#include "host/shell_env_file.h"
 
 namespace ormiva {
 
@@ -10,7 +10,7 @@ std::unique_ptr<InterpreterEnvironment> makeHostInterpreterEnvironment(Environme
   std::string path = environment.lookup("ORMIVA_SHELL_ENV");
   if (path.empty())
     return std::make_unique<NoInterpreterEnvironment>();
-  return std::make_unique<HostShellEnvironment>(
+  return std::make_unique<ShellEnvironmentFile>(
       files, console, path, shellEnvironmentSize(environment.lookup("ORMIVA_SHELL_ENV_SIZE")));
 }
 

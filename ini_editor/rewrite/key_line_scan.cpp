@@ -1,4 +1,4 @@
-#include "rewrite/key_lines.h"
+#include "rewrite/key_line_scan.h"
 
 #include <string>
 

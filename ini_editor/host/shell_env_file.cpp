@@ -1,4 +1,4 @@
-#include "host/shell_env_host.h"
+#include "host/shell_env_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -113,16 +113,16 @@ std::uint32_t shellEnvironmentSize(std::string_view text) {
   return (size + 15) / 16 * 16;
 }
 
-HostShellEnvironment::HostShellEnvironment(platform::FileSystem& files, Console& console,
+ShellEnvironmentFile::ShellEnvironmentFile(platform::FileSystem& files, Console& console,
                                            std::string path, std::uint32_t size)
     : files_(files), console_(console), path_(std::move(path)), size_(size) {}
 
-std::unique_ptr<InterpreterEnvironment> HostShellEnvironment::dryRunCopy(
+std::unique_ptr<InterpreterEnvironment> ShellEnvironmentFile::dryRunCopy(
     platform::FileSystem& files) {
-  return std::make_unique<HostShellEnvironment>(files, console_, path_, size_);
+  return std::make_unique<ShellEnvironmentFile>(files, console_, path_, size_);
 }
 
-bool HostShellEnvironment::setVariable(const ShortText& name, const ShortText& value) {
+bool ShellEnvironmentFile::setVariable(const ShortText& name, const ShortText& value) {
   // A zero byte would split a string in the block and so turn into a line break in the file.
   if (holdsZeroByte(name.view()) || holdsZeroByte(value.view()))
     return false;
