@@ -10,11 +10,11 @@
 namespace platform::testing {
 namespace {
 
-/// The command interpreter of this host.
+/// The command interpreter of this host, as COMSPEC names it.
 std::string commandInterpreter() {
-  wchar_t folder[MAX_PATH];
-  const UINT length = ::GetSystemDirectoryW(folder, MAX_PATH);
-  return (std::filesystem::path(std::wstring(folder, length)) / "cmd.exe").string();
+  wchar_t name[MAX_PATH];
+  const DWORD length = ::GetEnvironmentVariableW(L"COMSPEC", name, MAX_PATH);
+  return std::filesystem::path(std::wstring(name, length < MAX_PATH ? length : 0)).string();
 }
 
 TEST(RunProcess, GivesTheChildOnlyItsEnvironmentOrThatOnTopOfThisOne) {
