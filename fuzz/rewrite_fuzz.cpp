@@ -16,22 +16,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t split = input.find('\0');
   if (split == std::string_view::npos)
     split = input.size();
-  ormiva::testing::FakePlatform platform;
-  platform.files.files["T.CMD"] = std::string(input.substr(0, split));
-  platform.files.files["T.bak"] =
+  ormiva::testing::FakePlatform fakes;
+  fakes.files.files["T.CMD"] = std::string(input.substr(0, split));
+  fakes.files.files["T.bak"] =
       std::string(split < input.size() ? input.substr(split + 1) : std::string_view());
   ormiva::CommandList commands;
   ormiva::ReplaceList replaces;
   try {
-    ormiva::readCmdFile(platform.runtime, "T.CMD", "T.bak", commands, replaces);
-    auto oldFile = platform.files.openRead("T.bak");
-    auto newFile = platform.files.create("T.INI");
-    ormiva::LineReader reader(*oldFile, "T.bak", platform.console, ormiva::LongLines::Keep);
-    ormiva::LineWriter writer(*newFile, "T.INI", platform.console);
-    ormiva::rewriteIni(platform.runtime, size % 3 == 0 ? nullptr : &reader, writer, commands,
+    ormiva::readCmdFile(fakes.runtime, "T.CMD", "T.bak", commands, replaces);
+    auto oldFile = fakes.files.openRead("T.bak");
+    auto newFile = fakes.files.create("T.INI");
+    ormiva::LineReader reader(*oldFile, "T.bak", fakes.console, ormiva::LongLines::Keep);
+    ormiva::LineWriter writer(*newFile, "T.INI", fakes.console);
+    ormiva::rewriteIni(fakes.runtime, size % 3 == 0 ? nullptr : &reader, writer, commands,
                        replaces);
     writer.close();
-  } catch (const ormiva::ProgramExit&) {
+  } catch (const platform::ProgramExit&) {
   }
   return 0;
 }

@@ -1,23 +1,24 @@
 # Checks every `#include "folder/..."` line under ini_editor/ against the directions of the layers:
 #
-#   base  <-  rewrite  <-  conditions  <-  front_end  <-  program
+#   platform  <-  base  <-  rewrite  <-  conditions  <-  front_end  <-  program
 #
-# A folder includes itself and the folders to its left. host/ (this host's implementations of the
-# interfaces) includes base, rewrite and conditions, and only program/ includes it; testing/
-# includes base, rewrite and conditions. A test (*_test.cpp) may also include testing/ and host/
-# (tests link both).
+# A folder includes itself and the folders to its left; every folder includes platform/ (the
+# top-level library below both programs). host/ (this host's implementations of the interfaces)
+# includes base, rewrite and conditions, and only program/ includes it; testing/ includes base,
+# rewrite, conditions and platform/testing/. A test (*_test.cpp) may also include testing/,
+# platform/testing/ and host/ (tests link them all).
 # Run as: cmake -DROOT=<ini_editor folder> -P check_includes.cmake
 if(NOT ROOT)
   get_filename_component(ROOT ${CMAKE_CURRENT_LIST_DIR} ABSOLUTE)
 endif()
 
-set(allowed_base base)
-set(allowed_rewrite base rewrite)
-set(allowed_conditions base rewrite conditions)
-set(allowed_front_end base rewrite conditions front_end)
-set(allowed_host base rewrite conditions host)
-set(allowed_program base rewrite conditions front_end host program)
-set(allowed_testing base rewrite conditions testing)
+set(allowed_base platform base)
+set(allowed_rewrite platform base rewrite)
+set(allowed_conditions platform base rewrite conditions)
+set(allowed_front_end platform base rewrite conditions front_end)
+set(allowed_host platform base rewrite conditions host)
+set(allowed_program platform base rewrite conditions front_end host program)
+set(allowed_testing platform platform/testing base rewrite conditions testing)
 set(folders base rewrite conditions front_end host program testing)
 
 set(violations "")
@@ -28,12 +29,16 @@ foreach(folder IN LISTS folders)
     get_filename_component(file ${source} NAME)
     set(allowed ${allowed_${folder}})
     if(file MATCHES "_test\\.cpp$")
-      list(APPEND allowed testing host)
+      list(APPEND allowed testing host platform/testing)
     endif()
     file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]*/")
     foreach(line IN LISTS lines)
       math(EXPR checked "${checked} + 1")
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"/]*)/.*$" "\\1" target "${line}")
+      # platform/testing/ is a layer of its own: test helpers, kept out of the programs.
+      if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"platform/testing/")
+        set(target platform/testing)
+      endif()
       list(FIND allowed "${target}" found)
       if(found EQUAL -1)
         string(APPEND violations "\n  ${folder}/${file}: ${line}")

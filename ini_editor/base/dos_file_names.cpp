@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "base/console.h"
-#include "base/dos_name_lookup.h"
 #include "base/environment.h"
 #include "base/program_exit.h"
+#include "platform/dos_name_lookup.h"
 
 namespace ormiva {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 /// The host path of `name`, ending the run when it is ambiguous; `shownAs` is what the error
 /// message calls the file.
 std::string foundOrAmbiguous(Runtime& runtime, const std::string& name, std::string_view shownAs) {
-  FoundName found = findDosName(runtime.files, name);
+  platform::FoundName found = platform::findDosName(runtime.files, name);
   if (found.ambiguous)
     fileError(runtime, "**** ERROR **** Ambiguous file name <" + std::string(shownAs) + ">");
   return std::move(found.path);
@@ -22,14 +22,16 @@ std::string foundOrAmbiguous(Runtime& runtime, const std::string& name, std::str
 }  // namespace
 
 void readDriveTable(Runtime& runtime) {
-  DriveTableParse parse = parseDriveTable(runtime.environment.lookup("DOS_DRIVES"));
+  platform::DriveTableParse parse =
+      platform::parseDriveTable(runtime.environment.lookup("DOS_DRIVES"));
   if (parse.badEntry)
     fileError(runtime, "**** ERROR **** Invalid DOS_DRIVES entry <" + *parse.badEntry + ">");
   runtime.dosNames.drives = std::move(parse.drives);
 }
 
 std::string hostFileName(Runtime& runtime, const ShortText& name) {
-  const std::optional<std::string> mapped = mapDrive(runtime.dosNames.drives, name.view());
+  const std::optional<std::string> mapped =
+      platform::mapDrive(runtime.dosNames.drives, name.view());
   std::string path = foundOrAmbiguous(runtime, mapped ? *mapped : name.str(), name.view());
   if (runtime.options.verbose && path != name.view()) {
     std::string line = "Using <" + path + "> for <" + name.str() + ">";

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "base/memory_file.h"
+#include "platform/memory_file.h"
 
 namespace ormiva {
 namespace {
 
 // Holds its content by a shared pointer: a rename of the file while it is open moves the same
 // content, as on the disk.
-class MemoryWriter : public WritableFile {
+class MemoryWriter : public platform::WritableFile {
  public:
   explicit MemoryWriter(std::shared_ptr<std::string> content) : content_(std::move(content)) {}
   bool write(const char* data, std::size_t size) override {
@@ -26,9 +26,9 @@ class MemoryWriter : public WritableFile {
 
 }  // namespace
 
-DryRunFileSystem::DryRunFileSystem(FileSystem& real) : real_(real) {}
+DryRunFileSystem::DryRunFileSystem(platform::FileSystem& real) : real_(real) {}
 
-std::unique_ptr<ReadableFile> DryRunFileSystem::openRead(const std::string& name) {
+std::unique_ptr<platform::ReadableFile> DryRunFileSystem::openRead(const std::string& name) {
   auto found = changed_.find(name);
   if (found == changed_.end())
     return real_.openRead(name);
@@ -36,10 +36,10 @@ std::unique_ptr<ReadableFile> DryRunFileSystem::openRead(const std::string& name
     errno = ENOENT;
     return nullptr;
   }
-  return std::make_unique<MemoryFile>(found->second);
+  return std::make_unique<platform::MemoryFile>(found->second);
 }
 
-std::unique_ptr<WritableFile> DryRunFileSystem::create(const std::string& name) {
+std::unique_ptr<platform::WritableFile> DryRunFileSystem::create(const std::string& name) {
   auto content = std::make_shared<std::string>();
   changed_[name] = content;
   return std::make_unique<MemoryWriter>(content);
@@ -67,7 +67,7 @@ bool DryRunFileSystem::renameNoReplace(const std::string& from, const std::strin
   return move(from, to);
 }
 
-std::unique_ptr<WritableFile> DryRunFileSystem::createNew(const std::string& name) {
+std::unique_ptr<platform::WritableFile> DryRunFileSystem::createNew(const std::string& name) {
   if (exists(name)) {
     errno = EEXIST;
     return nullptr;
@@ -91,9 +91,12 @@ bool DryRunFileSystem::syncFolder(const std::string&) {
   return true;
 }
 
-std::string DryRunFileSystem::finalTarget(const std::string& name) {
+platform::FileTarget DryRunFileSystem::lookUp(const std::string& name) {
   // A file the run wrote or deleted is no link any more.
-  return changed_.count(name) ? name : real_.finalTarget(name);
+  auto found = changed_.find(name);
+  if (found != changed_.end())
+    return {name, found->second ? platform::FileKind::Regular : platform::FileKind::Missing};
+  return real_.lookUp(name);
 }
 
 bool DryRunFileSystem::exists(const std::string& name) {
@@ -102,6 +105,13 @@ bool DryRunFileSystem::exists(const std::string& name) {
     return found->second != nullptr;
   // Whatever holds the name (also a file that can't be read) keeps a rename from taking it.
   return real_.exists(name);
+}
+
+platform::FileKind DryRunFileSystem::kindOf(const std::string& name) {
+  auto found = changed_.find(name);
+  if (found != changed_.end())
+    return found->second ? platform::FileKind::Regular : platform::FileKind::Missing;
+  return real_.kindOf(name);
 }
 
 namespace {
@@ -149,7 +159,7 @@ bool DryRunFileSystem::move(const std::string& from, const std::string& to) {
       return false;
     }
   } else {
-    std::unique_ptr<ReadableFile> file = real_.openRead(from);
+    std::unique_ptr<platform::ReadableFile> file = real_.openRead(from);
     if (!file)
       return false;
     content = std::make_shared<std::string>();

@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "base/memory_file.h"
+#include "platform/memory_file.h"
 #include "testing/test_fakes.h"
 
 namespace ormiva {
 namespace {
 
-std::string contentOf(FileSystem& files, const std::string& name) {
-  std::unique_ptr<ReadableFile> file = files.openRead(name);
+std::string contentOf(platform::FileSystem& files, const std::string& name) {
+  std::unique_ptr<platform::ReadableFile> file = files.openRead(name);
   std::string content;
   if (!file || !readAll(*file, content))
     return "(none)";
@@ -22,7 +22,7 @@ std::string contentOf(FileSystem& files, const std::string& name) {
 // The steps of an INI replacement and of a shell-environment update: each later step sees the
 // earlier ones, the real files never change.
 TEST(DryRunFileSystem, KeepsEveryChangeFromTheRealFiles) {
-  testing::MemoryFileSystem real;
+  platform::testing::MemoryFileSystem real;
   real.files = {{"WIN.INI", "old"}, {"WIN.bak", "older"}};
   const auto before = real.files;
   DryRunFileSystem files(real);
@@ -32,7 +32,7 @@ TEST(DryRunFileSystem, KeepsEveryChangeFromTheRealFiles) {
   ASSERT_TRUE(files.renameNoReplace("WIN.INI", "WIN.bak"));
   EXPECT_EQ(contentOf(files, "WIN.bak"), "old");
   EXPECT_EQ(contentOf(files, "WIN.INI"), "(none)");
-  std::unique_ptr<WritableFile> created = files.createNew("WIN.INI.new");
+  std::unique_ptr<platform::WritableFile> created = files.createNew("WIN.INI.new");
   ASSERT_TRUE(created);
   ASSERT_TRUE(created->write("new", 3) && created->sync() && created->close());
   EXPECT_TRUE(files.copyAttributes("WIN.bak", "WIN.INI.new"));
@@ -46,7 +46,7 @@ TEST(DryRunFileSystem, KeepsEveryChangeFromTheRealFiles) {
 }
 
 TEST(DryRunFileSystem, RefusesWhatTheRealFilesWouldRefuse) {
-  testing::MemoryFileSystem real;
+  platform::testing::MemoryFileSystem real;
   real.files = {{"A.INI", "a"}, {"B.INI", "b"}};
   DryRunFileSystem files(real);
 
@@ -67,7 +67,7 @@ TEST(DryRunFileSystem, RefusesWhatTheRealFilesWouldRefuse) {
 
 // A later pair of a batch looks DOS names up in a folder that an earlier pair changed.
 TEST(DryRunFileSystem, ListsTheFoldersAsTheRunLeftThem) {
-  testing::MemoryFileSystem real;
+  platform::testing::MemoryFileSystem real;
   real.files = {{"sub/WIN.INI", "old"}, {"sub/OLD.bak", "older"}, {"TOP.INI", "x"}};
   DryRunFileSystem files(real);
   ASSERT_TRUE(files.remove("sub/OLD.bak"));

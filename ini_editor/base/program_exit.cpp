@@ -7,13 +7,9 @@
 
 namespace ormiva {
 
-void endProgram(int code) {
-  throw ProgramExit{code};
-}
-
 void runtimeError(Console& console, int code, std::string_view what) {
   console.printLine("Runtime error " + std::to_string(code) + ": " + std::string(what));
-  endProgram(code);
+  platform::endProgram(code);
 }
 
 void fileError(Runtime& runtime, std::string_view message) {
@@ -21,7 +17,7 @@ void fileError(Runtime& runtime, std::string_view message) {
     runtime.console.printLine(message);
     runtime.console.pause();
   }
-  endProgram(1);
+  platform::endProgram(1);
 }
 
 }  // namespace ormiva

@@ -1,15 +1,12 @@
 #pragma once
 #include <string_view>
 
+#include "platform/program_exit.h"
+
 namespace ormiva {
 
 class Console;
 struct Runtime;
-
-/// Thrown to end the run; caught only in main (and by tests), so files are closed on the way.
-struct ProgramExit {
-  int code;
-};
 
 /// Run-time error numbers for failures the program reports as run-time errors.
 enum RuntimeErrorCode : int {
@@ -18,9 +15,6 @@ enum RuntimeErrorCode : int {
   kLineTooLong = 201,
   kOutOfMemory = 203,
 };
-
-/// Ends the run with exit code `code`.
-[[noreturn]] void endProgram(int code);
 
 /// Prints "Runtime error <code>: <what>" as one line and ends the run with exit code `code`.
 [[noreturn]] void runtimeError(Console& console, int code, std::string_view what);

@@ -2,7 +2,8 @@
 #include <set>
 #include <string>
 
-#include "base/dos_drives.h"
+#include "platform/dos_drives.h"
+#include "platform/file_system.h"
 
 namespace ormiva {
 
@@ -27,13 +28,12 @@ struct Options {
 
 /// What a run keeps of the DOS file names it meets.
 struct DosNameState {
-  DriveTable drives;            ///< DOS_DRIVES, read once the command line is accepted
+  platform::DriveTable drives;  ///< DOS_DRIVES, read once the command line is accepted
   std::set<std::string> shown;  ///< the "Using <...> for <...>" lines printed so far (/V)
 };
 
 class Console;
 class Environment;
-class FileSystem;
 class GroupMembership;
 class InterpreterEnvironment;
 
@@ -42,7 +42,7 @@ class InterpreterEnvironment;
 struct Runtime {
   Console& console;
   Environment& environment;
-  FileSystem& files;
+  platform::FileSystem& files;
   GroupMembership& membership;             ///< answers IFMEMBER and IFNMEMBER
   InterpreterEnvironment& shellVariables;  ///< the command interpreter's environment (S lines)
   Options options;

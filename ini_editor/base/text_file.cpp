@@ -17,7 +17,7 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr char kCtrlZ = '\x1a';
 
 std::string reason() {
-  return std::strerror(errno);
+  return platform::reasonText(errno);
 }
 
 bool endsLine(char c) {
@@ -48,7 +48,8 @@ const char* findLineEnd(const char* from, const char* to) {
 
 }  // namespace
 
-LineReader::LineReader(ReadableFile& file, std::string name, Console& console, LongLines longLines)
+LineReader::LineReader(platform::ReadableFile& file, std::string name, Console& console,
+                       LongLines longLines)
     : file_(file),
       name_(std::move(name)),
       console_(console),
@@ -154,7 +155,7 @@ bool LineReader::readLineInPieces(std::string& line) {
   }
 }
 
-LineWriter::LineWriter(WritableFile& file, std::string name, Console& console)
+LineWriter::LineWriter(platform::WritableFile& file, std::string name, Console& console)
     : file_(file),
       name_(std::move(name)),
       console_(console),

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/file_system.h"
+#include "platform/file_system.h"
 
 namespace ormiva {
 
@@ -26,7 +26,7 @@ enum class LongLines {
 class LineReader {
  public:
   /// Reads `file`, called `name` in run-time errors, which are reported on `console`.
-  LineReader(ReadableFile& file, std::string name, Console& console, LongLines longLines);
+  LineReader(platform::ReadableFile& file, std::string name, Console& console, LongLines longLines);
 
   /// Reads the next line, without its line end, into `line`; false at the end of the file.
   bool readLine(std::string& line);
@@ -45,7 +45,7 @@ class LineReader {
   /// Reads the next chunk of the file into the buffer; false at the end of the file.
   bool fill();
 
-  ReadableFile& file_;
+  platform::ReadableFile& file_;
   std::string name_;
   Console& console_;
   LongLines longLines_;
@@ -64,7 +64,7 @@ class LineReader {
 class LineWriter {
  public:
   /// Writes to `file`, called `name` in run-time errors, which are reported on `console`.
-  LineWriter(WritableFile& file, std::string name, Console& console);
+  LineWriter(platform::WritableFile& file, std::string name, Console& console);
 
   /// The line ends a writer can write.
   enum class LineEnd { CrLf, Lf };
@@ -97,7 +97,7 @@ class LineWriter {
   /// Writes out what is buffered.
   void flush();
 
-  WritableFile& file_;
+  platform::WritableFile& file_;
   std::string name_;
   Console& console_;
   std::string_view lineEnd_ = "\r\n";

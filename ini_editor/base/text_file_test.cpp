@@ -73,7 +73,7 @@ TEST(LineReader, RefusesIniLineOverOneMebibyte) {
   try {
     readAll(std::string(kMaxIniLineLength + 1, 'x'), LongLines::Keep);
     FAIL() << "no run-time error";
-  } catch (const ProgramExit& exit) {
+  } catch (const platform::ProgramExit& exit) {
     EXPECT_EQ(exit.code, kLineTooLong);
   }
 }

@@ -6,17 +6,13 @@ namespace ormiva {
 
 void assignUpperCase(std::string_view text, std::string& out) {
   out.assign(text);
-  std::ranges::transform(out, out.begin(), upperChar);
+  std::ranges::transform(out, out.begin(), platform::asciiUpper);
 }
 
 std::string upperCase(std::string_view text) {
   std::string result;
   assignUpperCase(text, result);
   return result;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, {}, upperChar, upperChar);
 }
 
 std::string_view trimRight(std::string_view text) {

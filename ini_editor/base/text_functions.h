@@ -2,12 +2,9 @@
 #include <string>
 #include <string_view>
 
-namespace ormiva {
+#include "platform/ascii_text.h"
 
-/// `c` as A to Z when it is a letter a to z; every other byte as it is.
-inline char upperChar(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
+namespace ormiva {
 
 /// The letters a to z become A to Z; every other byte stays as it is.
 std::string upperCase(std::string_view text);
@@ -15,8 +12,9 @@ std::string upperCase(std::string_view text);
 /// Sets `out` to upperCase(`text`), reusing the storage `out` already has.
 void assignUpperCase(std::string_view text, std::string& out);
 
-/// True when `a` and `b` are equal once the letters a to z are upper-cased on both sides.
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
+/// True when `a` and `b` are equal once the letters a to z are upper-cased on both sides: the
+/// host's compare, which DOS names are looked up with too.
+using platform::equalsIgnoringCase;
 
 /// True when `c` is a blank or a tab, the only characters the trim functions remove.
 inline bool isBlankOrTab(char c) {

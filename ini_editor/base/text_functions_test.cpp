@@ -56,12 +56,5 @@ TEST(TextFunctions, ScanWordDoesNotSkipBlanks) {
   EXPECT_EQ(scanWord(line, position), "");
 }
 
-TEST(TextFunctions, EqualsIgnoringCaseFoldsOnlyAsciiLetters) {
-  EXPECT_TRUE(equalsIgnoringCase("Device", "DEVICE"));
-  EXPECT_FALSE(equalsIgnoringCase("Device", "Devic"));
-  EXPECT_FALSE(equalsIgnoringCase("[", "{"));  // '[' + 32 is '{', not a letter
-  EXPECT_FALSE(equalsIgnoringCase("\xe4", "\xc4"));
-}
-
 }  // namespace
 }  // namespace ormiva

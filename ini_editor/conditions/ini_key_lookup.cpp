@@ -5,12 +5,12 @@
 #include <string>
 
 #include "base/dos_file_names.h"
-#include "base/file_system.h"
 #include "base/program_exit.h"
 #include "base/text_file.h"
 #include "base/text_functions.h"
-#include "rewrite/key_lines.h"
-#include "rewrite/line_keys.h"
+#include "platform/file_system.h"
+#include "rewrite/key_line_scan.h"
+#include "rewrite/key_parts.h"
 
 namespace ormiva {
 
@@ -33,7 +33,7 @@ bool iniHasKey(Runtime& runtime, const ShortText& iniName, std::string_view word
     if (errno == ENOENT || errno == ENOTDIR)
       return false;
     runtimeError(runtime.console, kDiskReadError,
-                 "can't open <" + iniName.str() + ">: " + std::strerror(errno));
+                 "can't open <" + iniName.str() + ">: " + platform::reasonText(errno));
   }
   LineReader reader(*file, iniName.str(), runtime.console, LongLines::Keep);
   bool found = false;

@@ -6,7 +6,8 @@
 
 #include "base/program_exit.h"
 #include "host/host_platform.h"
-#include "testing/host_files.h"
+#include "platform/host_files.h"
+#include "platform/testing/host_files.h"
 #include "testing/test_fakes.h"
 
 namespace ormiva {
@@ -49,14 +50,14 @@ TEST(IniHasKey, SectionAndKeyMatchedAsTheRewritePassMatchesThem) {
 }
 
 TEST(IniHasKey, OnlyAMissingFileHasNoKeysAnyOtherFailureEndsTheRun) {
-  testing::TemporaryDirectory dir;
+  platform::testing::TemporaryDirectory dir;
   std::filesystem::create_directory(dir / "FOLDER.INI");
   // Symbolic links only where users have them: not on Windows.
-  const bool links = !testing::windowsHost();
+  const bool links = !platform::testing::windowsHost();
   if (links)
     std::filesystem::create_symlink("nowhere.ini", dir / "DANGLING.INI");
   testing::FakePlatform platform;
-  const std::unique_ptr<FileSystem> files = makeHostFileSystem();
+  const std::unique_ptr<platform::FileSystem> files = platform::makeHostFileSystem();
   Runtime runtime = platform.runtimeOver(*files);
   for (const char* name : {"MISSING.INI", "DANGLING.INI", "MISSING.INI/x"}) {
     if (links || name != std::string_view("DANGLING.INI")) {
@@ -69,7 +70,7 @@ TEST(IniHasKey, OnlyAMissingFileHasNoKeysAnyOtherFailureEndsTheRun) {
   try {
     iniHasKey(runtime, folder, "load");
     ADD_FAILURE() << "a folder passed for a file without keys";
-  } catch (const ProgramExit& exit) {
+  } catch (const platform::ProgramExit& exit) {
     EXPECT_EQ(exit.code, kDiskReadError);
   }
   EXPECT_EQ(platform.console.output,

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/host_files.h"
+#include "platform/testing/host_files.h"
 
 namespace ormiva {
 namespace {
@@ -30,14 +30,14 @@ struct OrmivaRun {
   OrmivaRun(const Files& files, const std::vector<std::string>& args,
             const std::vector<std::string>& environment) {
     for (const auto& [name, content] : files)
-      testing::writeFile(directory / name, content);
-    result = testing::runProcess(ORMIVA_BINARY, args, environment, "", directory);
+      platform::testing::writeFile(directory / name, content);
+    result = platform::testing::runProcess(ORMIVA_BINARY, args, environment, "", directory);
     for (const auto& entry : fs::directory_iterator(directory))
-      after[entry.path().filename().string()] = testing::readFile(entry.path());
+      after[entry.path().filename().string()] = platform::testing::readFile(entry.path());
   }
-  testing::TemporaryDirectory folder;
+  platform::testing::TemporaryDirectory folder;
   const fs::path& directory = folder.path();
-  testing::ProcessResult result;
+  platform::testing::ProcessResult result;
   Files after;
 };
 

@@ -15,7 +15,7 @@ constexpr std::uint8_t kLastSegment = 255;
 [[noreturn]] void failQuery(Console& console, const Options& options, const char* message) {
   if (!options.silent)
     console.printLine(message);
-  endProgram(1);
+  platform::endProgram(1);
 }
 
 std::uint32_t idAt(const PropertyValueReply& segment, std::size_t place) {

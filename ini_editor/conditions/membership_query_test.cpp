@@ -22,7 +22,7 @@ using testing::ScriptedReply;
 using testing::SentRequest;
 
 NetwareDescription described(const std::string& text) {
-  testing::MemoryFileSystem files;
+  platform::testing::MemoryFileSystem files;
   files.files["nw.ini"] = text;
   FakeConsole console;
   return loadNetwareDescription(files, "nw.ini", console);
@@ -142,7 +142,7 @@ TEST(IsGroupMember, UnknownUserEndsTheRunWithExitCodeOne) {
     try {
       station.isMember("STAFF");
       ADD_FAILURE() << "the run went on";
-    } catch (const ProgramExit& exit) {
+    } catch (const platform::ProgramExit& exit) {
       EXPECT_EQ(exit.code, 1);
     }
     EXPECT_EQ(station.console.output,
@@ -150,7 +150,7 @@ TEST(IsGroupMember, UnknownUserEndsTheRunWithExitCodeOne) {
     EXPECT_TRUE(station.recorder.withSubfunction(0x3D).empty());
   }
   Workstation station("[Groups]\nJOE=STAFF\n");
-  EXPECT_THROW(station.isMember("STAFF"), ProgramExit);
+  EXPECT_THROW(station.isMember("STAFF"), platform::ProgramExit);
   const auto lookups = station.recorder.withSubfunction(0x35);
   ASSERT_EQ(lookups.size(), 1u);
   EXPECT_EQ(std::string(lookups[0].bytes.begin() + 6, lookups[0].bytes.end()), "NOT-LOGGED-IN");
@@ -170,7 +170,7 @@ TEST(IsGroupMember, UnreadablePropertyEndsTheRunWithExitCodeOne) {
   try {
     isGroupMember(requester, state, "STAFF", console, options);
     ADD_FAILURE() << "the run went on";
-  } catch (const ProgramExit& exit) {
+  } catch (const platform::ProgramExit& exit) {
     EXPECT_EQ(exit.code, 1);
   }
   EXPECT_EQ(console.output, "The userid does have the correct property to proceed!\n");

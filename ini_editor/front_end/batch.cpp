@@ -8,7 +8,6 @@
 #include "base/console.h"
 #include "base/dos_file_names.h"
 #include "base/expand_variables.h"
-#include "base/file_system.h"
 #include "base/program_exit.h"
 #include "base/text_file.h"
 #include "base/text_functions.h"
@@ -16,6 +15,7 @@
 #include "front_end/cmd_reader.h"
 #include "front_end/pair.h"
 #include "front_end/pair_line.h"
+#include "platform/file_system.h"
 
 namespace ormiva {
 namespace {
@@ -28,7 +28,8 @@ struct IcmLine {
 
 /// Every line of ICM file `icmName`, as read.
 std::vector<IcmLine> readIcmFile(Runtime& runtime, const ShortText& icmName) {
-  std::unique_ptr<ReadableFile> file = runtime.files.openRead(hostFileName(runtime, icmName));
+  std::unique_ptr<platform::ReadableFile> file =
+      runtime.files.openRead(hostFileName(runtime, icmName));
   if (!file)
     fileError(runtime, "**** ERROR **** Can't open ICMFile <" + icmName.str() + ">");
   LineReader reader(*file, icmName.str(), runtime.console, LongLines::Cut);
@@ -122,7 +123,7 @@ void processBatch(Runtime& runtime, const ShortText& icmName) {
       if (runtime.options.verbose)
         console.printLine(pair.iniName.str() + " " + pair.cmdName.str());
       processPair(runtime, pair.iniName, pair.cmdName);
-    } catch (const ProgramExit& exit) {
+    } catch (const platform::ProgramExit& exit) {
       // The failing pair's files are rolled back by now: its replacement was unwound.
       if (!runtime.options.keepGoing)
         throw;
@@ -131,7 +132,7 @@ void processBatch(Runtime& runtime, const ShortText& icmName) {
     }
   }
   if (firstFailure)
-    endProgram(*firstFailure);
+    platform::endProgram(*firstFailure);
 }
 
 void checkBatch(Runtime& runtime, const ShortText& icmName, const StrictReport& report) {

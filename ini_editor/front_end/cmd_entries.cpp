@@ -102,11 +102,11 @@ void addCommand(Runtime& runtime, CommandKind kind, bool replaceExisting, const 
                 const ShortText& key, const ShortText& value, CommandList& commands) {
   if (kind == CommandKind::None) {
     runtime.console.printLine("Internal error 3");
-    endProgram(3);
+    platform::endProgram(3);
   }
   if (kind == CommandKind::Replace || kind == CommandKind::ReplaceCaseSensitive) {
     runtime.console.printLine("Internal error 2");
-    endProgram(2);
+    platform::endProgram(2);
   }
   CommandEntry entry;
   if (const Requirement* requirement = requirementOf(kind)) {

@@ -118,7 +118,7 @@ TEST(AddCommand, RefusesKindsItDoesNotBuild) {
     try {
       addCommand(platform.runtime, c.kind, true, "[s]", "k", "v", commands);
       ADD_FAILURE() << c.output;
-    } catch (const ProgramExit& exit) {
+    } catch (const platform::ProgramExit& exit) {
       EXPECT_EQ(exit.code, c.code);
     }
     EXPECT_EQ(platform.console.output, c.output);

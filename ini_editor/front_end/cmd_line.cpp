@@ -59,7 +59,7 @@ CommandKind classifyCommand(Runtime& runtime, ShortText& line, const ShortText& 
   return commandKindOf(line[0]);
 }
 
-CommandParts splitCommandLine(Console& console, const ShortText& line) {
+CommandParts splitCmdLine(Console& console, const ShortText& line) {
   enum class State { Section, Key, Value };
   CommandParts parts;
   const std::string_view text = trimRight(line.view());
@@ -85,7 +85,7 @@ CommandParts splitCommandLine(Console& console, const ShortText& line) {
       default:
         // Only reachable through a corrupted state; the parts would be meaningless.
         console.printLine("Internal error 1");
-        endProgram(1);
+        platform::endProgram(1);
     }
   }
   return parts;

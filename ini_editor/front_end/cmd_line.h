@@ -41,8 +41,8 @@ struct CommandParts {
 CommandKind classifyCommand(Runtime& runtime, ShortText& line, const ShortText& pairIniName,
                             ConditionOutcome* outcome = nullptr);
 
-/// Splits the right-trimmed `line` after its command character into section, key and value; a
-/// line shorter than two characters gives three empty parts.
-CommandParts splitCommandLine(Console& console, const ShortText& line);
+/// Splits the right-trimmed CMD line `line` after its command character into section, key and
+/// value; a line shorter than two characters gives three empty parts.
+CommandParts splitCmdLine(Console& console, const ShortText& line);
 
 }  // namespace ormiva

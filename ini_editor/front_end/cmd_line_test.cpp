@@ -96,7 +96,7 @@ TEST(SplitCommandLine, SplitsAtFirstBracketAndFirstEquals) {
   };
   for (const Case& c : cases) {
     testing::FakeConsole console;
-    const CommandParts parts = splitCommandLine(console, c.line);
+    const CommandParts parts = splitCmdLine(console, c.line);
     EXPECT_EQ(parts.section.str(), c.section) << c.line;
     EXPECT_EQ(parts.key.str(), c.key) << c.line;
     EXPECT_EQ(parts.value.str(), c.value) << c.line;

@@ -5,12 +5,12 @@
 #include "base/console.h"
 #include "base/dos_file_names.h"
 #include "base/expand_variables.h"
-#include "base/file_system.h"
 #include "base/program_exit.h"
 #include "base/text_file.h"
 #include "base/text_functions.h"
 #include "front_end/cmd_entries.h"
 #include "front_end/cmd_line.h"
+#include "platform/file_system.h"
 
 namespace ormiva {
 namespace {
@@ -75,8 +75,9 @@ bool isReplacement(CommandKind kind) {
 
 /// Opens CMD file `cmdName` (through its host name); ends the run with exit code 1 when it can't
 /// be opened.
-std::unique_ptr<ReadableFile> openCmdFile(Runtime& runtime, const ShortText& cmdName) {
-  std::unique_ptr<ReadableFile> file = runtime.files.openRead(hostFileName(runtime, cmdName));
+std::unique_ptr<platform::ReadableFile> openCmdFile(Runtime& runtime, const ShortText& cmdName) {
+  std::unique_ptr<platform::ReadableFile> file =
+      runtime.files.openRead(hostFileName(runtime, cmdName));
   if (!file)
     fileError(runtime, "**** ERROR **** Can't open CMDFile <" + cmdName.str() + ">");
   return file;
@@ -86,14 +87,14 @@ std::unique_ptr<ReadableFile> openCmdFile(Runtime& runtime, const ShortText& cmd
 
 void readCmdFile(Runtime& runtime, const ShortText& cmdName, const ShortText& iniName,
                  CommandList& commands, ReplaceList& replaces) {
-  std::unique_ptr<ReadableFile> file = openCmdFile(runtime, cmdName);
+  std::unique_ptr<platform::ReadableFile> file = openCmdFile(runtime, cmdName);
   LineReader reader(*file, cmdName.str(), runtime.console, LongLines::Cut);
   std::string raw;
   while (reader.readLine(raw)) {
     const PreparedLine prepared = prepareLine(runtime, reader, raw, iniName);
     if (prepared.kind == CommandKind::None)
       continue;
-    const CommandParts parts = splitCommandLine(runtime.console, prepared.line);
+    const CommandParts parts = splitCmdLine(runtime.console, prepared.line);
     if (isReplacement(prepared.kind)) {
       addReplace(prepared.kind, parts.section, parts.key, parts.value, replaces);
     } else {
@@ -106,7 +107,7 @@ void readCmdFile(Runtime& runtime, const ShortText& cmdName, const ShortText& in
 
 std::vector<StrictProblem> checkCmdFile(Runtime& runtime, const ShortText& cmdName,
                                         const ShortText& iniName) {
-  std::unique_ptr<ReadableFile> file = openCmdFile(runtime, cmdName);
+  std::unique_ptr<platform::ReadableFile> file = openCmdFile(runtime, cmdName);
   LineReader reader(*file, cmdName.str(), runtime.console, LongLines::Cut);
   std::string raw;
   std::vector<StrictProblem> found;
@@ -114,7 +115,7 @@ std::vector<StrictProblem> checkCmdFile(Runtime& runtime, const ShortText& cmdNa
     const PreparedLine prepared = prepareLine(runtime, reader, raw, iniName);
     std::string problem = prepared.problem;
     if (problem.empty() && prepared.kind != CommandKind::None && !isReplacement(prepared.kind)) {
-      const CommandParts parts = splitCommandLine(runtime.console, prepared.line);
+      const CommandParts parts = splitCmdLine(runtime.console, prepared.line);
       problem = rejection(prepared.kind, parts.key, parts.value);
     }
     if (!problem.empty())

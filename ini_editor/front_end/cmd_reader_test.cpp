@@ -114,7 +114,7 @@ TEST(ReadCmdFile, EndsTheRunWhenTheFileCannotBeOpened) {
     try {
       readCmdFile(platform.runtime, "NO.CMD", "T.INI", commands, replaces);
       ADD_FAILURE() << "returned";
-    } catch (const ProgramExit& exit) {
+    } catch (const platform::ProgramExit& exit) {
       EXPECT_EQ(exit.code, 1);
     }
     EXPECT_EQ(platform.console.output,

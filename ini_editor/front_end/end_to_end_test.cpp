@@ -23,16 +23,16 @@
 #include <vector>
 
 #include "front_end/backup_name.h"
-#include "testing/host_files.h"
+#include "platform/testing/host_files.h"
 #include "testing/text_lines.h"
 
 namespace ormiva {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::testing::readFile;
+using platform::testing::runProcess;
 using testing::lines;
-using testing::readFile;
-using testing::runProcess;
 using Tree = std::map<std::string, std::string>;
 
 const fs::path kTestData = ORMIVA_TESTDATA;
@@ -92,14 +92,14 @@ std::vector<std::string> caseNames() {
 /// Entry `name` of case `folder`: on Windows the case's Windows variant of it, when it has one.
 fs::path caseEntry(const fs::path& folder, const std::string& name) {
   const fs::path variant = folder / "windows" / name;
-  return testing::windowsHost() && fs::exists(variant) ? variant : folder / name;
+  return platform::testing::windowsHost() && fs::exists(variant) ? variant : folder / name;
 }
 
 class FixtureCase : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(FixtureCase, MatchesOutputExitCodeAndFiles) {
   const fs::path folder = kTestData / "cases" / GetParam();
-  testing::TemporaryDirectory scratch;
+  platform::testing::TemporaryDirectory scratch;
   const std::string dir = scratch.path().string();
   copyTree(caseEntry(folder, "input"), scratch.path());
 
@@ -109,7 +109,7 @@ TEST_P(FixtureCase, MatchesOutputExitCodeAndFiles) {
   const std::string exitCode =
       fs::exists(caseEntry(folder, "exit_code")) ? readFile(caseEntry(folder, "exit_code")) : "0";
 
-  const testing::ProcessResult run =
+  const platform::testing::ProcessResult run =
       runProcess(ORMIVA_BINARY, args, lines(readFile(caseEntry(folder, "env"))),
                  readFile(caseEntry(folder, "stdin")), scratch.path());
 
@@ -159,11 +159,12 @@ TEST(CommandLine, RefusalsShowTheReasonAndTheHelpScreens) {
       {{"--Strict", "/xyz", "WIN.INI", "A.CMD"}, "Invalid parameter found /xyz"},
   };
   for (const Case& c : cases) {
-    testing::TemporaryDirectory scratch;
-    testing::writeFile(scratch.path() / "WIN.INI", "[a]\r\nx=1\r\n");
-    testing::writeFile(scratch.path() / "A.CMD", "+[a]x=2\r\n");
+    platform::testing::TemporaryDirectory scratch;
+    platform::testing::writeFile(scratch.path() / "WIN.INI", "[a]\r\nx=1\r\n");
+    platform::testing::writeFile(scratch.path() / "A.CMD", "+[a]x=2\r\n");
     const Tree before = readTree(scratch.path());
-    const testing::ProcessResult run = runProcess(ORMIVA_BINARY, c.args, {}, "", scratch.path());
+    const platform::testing::ProcessResult run =
+        runProcess(ORMIVA_BINARY, c.args, {}, "", scratch.path());
     EXPECT_EQ(run.exitCode, 2) << c.reason;
     EXPECT_EQ(run.out, c.reason + "\n\n" + screens) << c.reason;
     EXPECT_EQ(readTree(scratch.path()), before) << c.reason;
@@ -171,7 +172,7 @@ TEST(CommandLine, RefusalsShowTheReasonAndTheHelpScreens) {
 }
 
 TEST(DosNames, SeveralMatchesAreAmbiguousUnlessOneIsSpelledExactly) {
-  if (testing::windowsHost())
+  if (platform::testing::windowsHost())
     GTEST_SKIP()
         << "one spelling of a name only: the Windows file system ignores letter case itself";
   // Two folders that differ only in letter case can't be checked in as fixture files: some hosts
@@ -188,18 +189,18 @@ TEST(DosNames, SeveralMatchesAreAmbiguousUnlessOneIsSpelledExactly) {
       {"C:\\windows\\WIN.INI", kBanner, 0, "c/windows/win.ini"},
   };
   for (const Case& c : cases) {
-    testing::TemporaryDirectory scratch;
+    platform::testing::TemporaryDirectory scratch;
     fs::create_directories(scratch / "c/windows");
     fs::create_directories(scratch / "c/Windows");
-    testing::writeFile(scratch / "c/windows/win.ini", "[a]\r\nx=1\r\n");
-    testing::writeFile(scratch / "c/Windows/win.ini", "[a]\r\nx=1\r\n");
-    testing::writeFile(scratch / "A.CMD", "+[a]x=2\r\n");
+    platform::testing::writeFile(scratch / "c/windows/win.ini", "[a]\r\nx=1\r\n");
+    platform::testing::writeFile(scratch / "c/Windows/win.ini", "[a]\r\nx=1\r\n");
+    platform::testing::writeFile(scratch / "A.CMD", "+[a]x=2\r\n");
     Tree expected = readTree(scratch.path());
     if (c.edited) {
       expected[c.edited] = "[a]\r\nx=2\r\n";
       expected[backupName(c.edited)] = "[a]\r\nx=1\r\n";
     }
-    const testing::ProcessResult run =
+    const platform::testing::ProcessResult run =
         runProcess(ORMIVA_BINARY, {c.iniName, "A.CMD"}, {"DOS_DRIVES=C=c"}, "", scratch.path());
     EXPECT_EQ(run.exitCode, c.exitCode) << c.iniName;
     EXPECT_EQ(run.out, c.out) << c.iniName;
@@ -216,8 +217,9 @@ TEST(CommandLine, LongHelpAndVersionPrintWithoutPausesAndEndWithZero) {
   screens = replaceAll(screens, "---Press ENTER---", "");
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--help"}, {"/s", "--HELP", "WIN.INI", "/x"}}) {
-    testing::TemporaryDirectory scratch;
-    const testing::ProcessResult run = runProcess(ORMIVA_BINARY, args, {}, "", scratch.path());
+    platform::testing::TemporaryDirectory scratch;
+    const platform::testing::ProcessResult run =
+        runProcess(ORMIVA_BINARY, args, {}, "", scratch.path());
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_TRUE(run.out.starts_with(screens)) << run.out;
     for (const char* option :
@@ -230,29 +232,30 @@ TEST(CommandLine, LongHelpAndVersionPrintWithoutPausesAndEndWithZero) {
   }
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--version"}, {"/S", "--VERSION", "WIN.INI", "A.CMD"}}) {
-    testing::TemporaryDirectory scratch;
-    const testing::ProcessResult run = runProcess(ORMIVA_BINARY, args, {}, "", scratch.path());
+    platform::testing::TemporaryDirectory scratch;
+    const platform::testing::ProcessResult run =
+        runProcess(ORMIVA_BINARY, args, {}, "", scratch.path());
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, kBanner);
   }
 }
 
 TEST(Get, AFileThatCannotBeReadIsExitCode2WithTheReasonOnStandardErrorOnly) {
-  if (testing::windowsHost())
+  if (platform::testing::windowsHost())
     GTEST_SKIP() << "permission bits: a Windows file without them is still readable";
   // As root the run is made as another user, who may enter the folder but not read the file.
-  const int user = testing::runningAsRoot() ? 65534 : -1;
-  testing::TemporaryDirectory scratch;
-  testing::writeFile(scratch / "SYSTEM.INI", "[boot]\r\nshell=progman.exe\r\n");
+  const int user = platform::testing::runningAsRoot() ? 65534 : -1;
+  platform::testing::TemporaryDirectory scratch;
+  platform::testing::writeFile(scratch / "SYSTEM.INI", "[boot]\r\nshell=progman.exe\r\n");
   if (user >= 0) {
-    ASSERT_TRUE(testing::giveTo(scratch.path(), {65534, 65534}));
+    ASSERT_TRUE(platform::testing::giveTo(scratch.path(), {65534, 65534}));
   }
   fs::permissions(scratch / "SYSTEM.INI", fs::perms::none);
   for (const char* silent : {"", "/s"}) {
     std::vector<std::string> args{"--get", "SYSTEM.INI", "[boot]shell"};
     if (*silent)
       args.insert(args.begin(), silent);
-    const testing::ProcessResult run =
+    const platform::testing::ProcessResult run =
         runProcess(ORMIVA_BINARY, args, {}, "", scratch.path(), {}, user);
     EXPECT_EQ(run.exitCode, 2) << silent;
     EXPECT_EQ(run.out, "") << silent;
@@ -262,19 +265,20 @@ TEST(Get, AFileThatCannotBeReadIsExitCode2WithTheReasonOnStandardErrorOnly) {
 }
 
 TEST(Pause, AWhileReadLoopOverAPipeHandlesEveryHost) {
-  if (testing::windowsHost())
+  if (platform::testing::windowsHost())
     GTEST_SKIP() << "a /bin/sh loop (WindowsHost checks the pause on a pipe)";
   // The first host fails; its pause must leave the rest of the list to the loop.
-  testing::TemporaryDirectory scratch;
-  testing::writeFile(scratch.path() / "hosts.txt", "h1\nh2\nh3\n");
-  testing::writeFile(scratch.path() / "ADD.CMD", "+[boot]shell=progman.exe\r\n");
+  platform::testing::TemporaryDirectory scratch;
+  platform::testing::writeFile(scratch.path() / "hosts.txt", "h1\nh2\nh3\n");
+  platform::testing::writeFile(scratch.path() / "ADD.CMD", "+[boot]shell=progman.exe\r\n");
   for (const char* host : {"h2", "h3"}) {
     fs::create_directory(scratch.path() / host);
-    testing::writeFile(scratch.path() / host / "SYSTEM.INI", "[boot]\r\nshell=command.com\r\n");
+    platform::testing::writeFile(scratch.path() / host / "SYSTEM.INI",
+                                 "[boot]\r\nshell=command.com\r\n");
   }
   const std::string loop =
       "cat hosts.txt | while read h; do \"$ORMIVA\" $h/SYSTEM.INI ADD.CMD; echo \"exit $?\"; done";
-  const testing::ProcessResult run = runProcess(
+  const platform::testing::ProcessResult run = runProcess(
       "/bin/sh", {"-c", loop}, {std::string("ORMIVA=") + ORMIVA_BINARY, "PATH=/usr/bin:/bin"}, "",
       scratch.path());
   EXPECT_EQ(run.out, kBanner + "**** ERROR **** Can't find <h1/SYSTEM.INI>\nexit 1\n" + kBanner +
@@ -289,13 +293,13 @@ TEST(StandardOutput, AFailedWriteIsARuntimeErrorOfAnOtherwiseGoodRun) {
   if (!fs::exists("/dev/full"))
     GTEST_SKIP() << "no /dev/full (on Windows no device that is always full)";
   for (bool silent : {false, true}) {
-    testing::TemporaryDirectory scratch;
-    testing::writeFile(scratch.path() / "WIN.INI", "[a]\r\nx=1\r\n");
-    testing::writeFile(scratch.path() / "A.CMD", "+[a]x=2\r\n");
+    platform::testing::TemporaryDirectory scratch;
+    platform::testing::writeFile(scratch.path() / "WIN.INI", "[a]\r\nx=1\r\n");
+    platform::testing::writeFile(scratch.path() / "A.CMD", "+[a]x=2\r\n");
     std::vector<std::string> args{"WIN.INI", "A.CMD"};
     if (silent)
       args.insert(args.begin(), "/s");
-    const testing::ProcessResult run =
+    const platform::testing::ProcessResult run =
         runProcess(ORMIVA_BINARY, args, {}, "", scratch.path(), "/dev/full");
     // Silent, nothing is printed, so nothing is lost.
     EXPECT_EQ(run.exitCode, silent ? 0 : 101);

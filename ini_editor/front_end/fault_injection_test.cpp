@@ -10,7 +10,7 @@
 #include "base/program_exit.h"
 #include "front_end/backup_name.h"
 #include "front_end/program.h"
-#include "testing/faulty_file_system.h"
+#include "platform/testing/faulty_file_system.h"
 #include "testing/test_fakes.h"
 #include "testing/text_lines.h"
 
@@ -18,7 +18,7 @@ namespace ormiva {
 namespace {
 
 using Files = std::map<std::string, std::string>;
-using testing::FileOperation;
+using platform::testing::FileOperation;
 using testing::lines;
 
 /// A run of ormiva on memory files, with the file system failing where the test says.
@@ -43,7 +43,7 @@ Outcome run(const Scenario& scenario, const Files& files, int failAt,
             std::size_t diskSpace = std::size_t(-1)) {
   testing::FakePlatform platform;
   platform.files.files = files;
-  testing::FaultyFileSystem faulty(platform.files);
+  platform::testing::FaultyFileSystem faulty(platform.files);
   faulty.diskSpace = diskSpace;
   faulty.shouldFail = [failAt](const FileOperation& op) { return op.index == failAt; };
   Runtime runtime = platform.runtimeOver(faulty);

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "testing/host_files.h"
+#include "platform/testing/host_files.h"
 
 namespace ormiva {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::readFile;
-using testing::runProcess;
-using testing::writeFile;
+using platform::testing::readFile;
+using platform::testing::runProcess;
+using platform::testing::writeFile;
 
 const char kOld[] = "[a]\r\nx=1\r\n";
 const char kNew[] = "[a]\r\nx=2\r\n";
@@ -23,14 +23,14 @@ const char kNew[] = "[a]\r\nx=2\r\n";
 /// A scratch folder with A.CMD, which sets x to 2 in [a].
 struct Scratch {
   Scratch() { writeFile(dir / "A.CMD", "+[a]x=2\r\n"); }
-  testing::ProcessResult run(std::vector<std::string> args, int user = -1) {
+  platform::testing::ProcessResult run(std::vector<std::string> args, int user = -1) {
     return runProcess(ORMIVA_BINARY, args, {}, "", dir.path(), {}, user);
   }
-  testing::TemporaryDirectory dir;
+  platform::testing::TemporaryDirectory dir;
 };
 
 TEST(FileReplacement, ALinkedIniFileIsEditedAtItsFinalTargetAndTheLinksStay) {
-  if (testing::windowsHost())
+  if (platform::testing::windowsHost())
     GTEST_SKIP() << "symbolic links: the Win32 calls follow them, and Windows users have few";
   Scratch scratch;
   fs::create_directory(scratch.dir / "real");
@@ -38,7 +38,7 @@ TEST(FileReplacement, ALinkedIniFileIsEditedAtItsFinalTargetAndTheLinksStay) {
   fs::create_symlink("real/SYSTEM.INI", scratch.dir / "WIN.INI");
   fs::create_symlink("WIN.INI", scratch.dir / "CHAIN.INI");
   for (const char* name : {"WIN.INI", "CHAIN.INI"}) {
-    const testing::ProcessResult run = scratch.run({"/s", name, "A.CMD"});
+    const platform::testing::ProcessResult run = scratch.run({"/s", name, "A.CMD"});
     EXPECT_EQ(run.exitCode, 0) << name << run.out;
     EXPECT_EQ(fs::read_symlink(scratch.dir / "WIN.INI"), "real/SYSTEM.INI");
     EXPECT_EQ(fs::read_symlink(scratch.dir / "CHAIN.INI"), "WIN.INI");
@@ -52,7 +52,7 @@ TEST(FileReplacement, ALinkedIniFileIsEditedAtItsFinalTargetAndTheLinksStay) {
 }
 
 TEST(FileReplacement, ADosNameInAnotherLetterCaseThatIsALinkIsFoundThenFollowed) {
-  if (testing::windowsHost())
+  if (platform::testing::windowsHost())
     GTEST_SKIP() << "symbolic links: the Win32 calls follow them, and Windows users have few";
   Scratch scratch;
   fs::create_directories(scratch.dir / "c" / "Windows");
@@ -60,7 +60,7 @@ TEST(FileReplacement, ADosNameInAnotherLetterCaseThatIsALinkIsFoundThenFollowed)
   writeFile(scratch.dir / "real" / "System.ini", kOld);
   writeFile(scratch.dir / "real" / "SYSTEM.BAK", "[older]\r\n");
   fs::create_symlink("../../real/System.ini", scratch.dir / "c" / "Windows" / "win.ini");
-  const testing::ProcessResult run =
+  const platform::testing::ProcessResult run =
       runProcess(ORMIVA_BINARY, {"/s", "/v", "C:\\WINDOWS\\WIN.INI", "A.CMD"}, {"DOS_DRIVES=C=c"},
                  "", scratch.dir.path());
   EXPECT_EQ(run.exitCode, 0) << run.out;
@@ -82,12 +82,12 @@ TEST(FileReplacement, ADosNameInAnotherLetterCaseThatIsALinkIsFoundThenFollowed)
 }
 
 TEST(FileReplacement, ADanglingLinkIsAMissingFileCreatedAtItsTargetWithN) {
-  if (testing::windowsHost())
+  if (platform::testing::windowsHost())
     GTEST_SKIP() << "symbolic links: the Win32 calls follow them, and Windows users have few";
   Scratch scratch;
   fs::create_directory(scratch.dir / "real");
   fs::create_symlink("real/NEW.INI", scratch.dir / "NEW.INI");
-  testing::ProcessResult run = scratch.run({"NEW.INI", "A.CMD"});
+  platform::testing::ProcessResult run = scratch.run({"NEW.INI", "A.CMD"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.out.find("**** ERROR **** Can't find <NEW.INI>\n"), std::string::npos) << run.out;
 
@@ -98,9 +98,9 @@ TEST(FileReplacement, ADanglingLinkIsAMissingFileCreatedAtItsTargetWithN) {
 }
 
 TEST(FileReplacement, TheNewFileKeepsPermissionBitsAndOwner) {
-  if (testing::windowsHost())
+  if (platform::testing::windowsHost())
     GTEST_SKIP() << "no permission bits or owners on Windows (WindowsHost checks the attributes)";
-  const bool root = testing::runningAsRoot();
+  const bool root = platform::testing::runningAsRoot();
   for (fs::perms mode : {fs::perms(0640), fs::perms(0604), fs::perms(0775)}) {
     Scratch scratch;
     const fs::path ini = scratch.dir / "WIN.INI";
@@ -108,24 +108,24 @@ TEST(FileReplacement, TheNewFileKeepsPermissionBitsAndOwner) {
     fs::permissions(ini, mode);
     // Only root may give a file away; then the new file goes to the same owner and group.
     if (root) {
-      ASSERT_TRUE(testing::giveTo(ini, {1234, 5678}));
+      ASSERT_TRUE(platform::testing::giveTo(ini, {1234, 5678}));
     }
-    const testing::ProcessResult run = scratch.run({"/s", "WIN.INI", "A.CMD"});
+    const platform::testing::ProcessResult run = scratch.run({"/s", "WIN.INI", "A.CMD"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(readFile(ini), kNew);
     EXPECT_EQ(fs::status(ini).permissions() & fs::perms::all, mode);
     if (root) {
-      EXPECT_EQ(testing::ownerOf(ini).user, 1234u);
-      EXPECT_EQ(testing::ownerOf(ini).group, 5678u);
+      EXPECT_EQ(platform::testing::ownerOf(ini).user, 1234u);
+      EXPECT_EQ(platform::testing::ownerOf(ini).group, 5678u);
     }
   }
 }
 
 TEST(FileReplacement, AFolderTheUserMayNotWriteLeavesEverythingAsItWas) {
-  if (testing::windowsHost())
+  if (platform::testing::windowsHost())
     GTEST_SKIP() << "folder permissions: a read-only folder on Windows can still be written";
   // As root the run is made as another user, who owns the files but may not write the folder.
-  const int user = testing::runningAsRoot() ? 65534 : -1;
+  const int user = platform::testing::runningAsRoot() ? 65534 : -1;
   for (bool oldBackup : {false, true}) {
     Scratch scratch;
     const fs::path folder = scratch.dir / "ro";
@@ -137,12 +137,12 @@ TEST(FileReplacement, AFolderTheUserMayNotWriteLeavesEverythingAsItWas) {
       for (const fs::path& path : {scratch.dir.path(), folder, folder / "WIN.INI",
                                    folder / "WIN.bak", scratch.dir / "A.CMD"}) {
         if (fs::exists(path)) {
-          ASSERT_TRUE(testing::giveTo(path, {65534, 65534}));
+          ASSERT_TRUE(platform::testing::giveTo(path, {65534, 65534}));
         }
       }
     }
     fs::permissions(folder, fs::perms(0555));
-    const testing::ProcessResult run = scratch.run({"ro/WIN.INI", "A.CMD"}, user);
+    const platform::testing::ProcessResult run = scratch.run({"ro/WIN.INI", "A.CMD"}, user);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(
         run.out.find(oldBackup ? "**** ERROR **** Can't delete old backupfile <ro/WIN.bak>\n"

@@ -1,10 +1,9 @@
 #include "front_end/ini_replacement.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include "base/console.h"
-#include "base/new_file_beside.h"
+#include "base/new_file_naming.h"
 #include "base/program_exit.h"
 
 namespace ormiva {
@@ -13,8 +12,9 @@ IniReplacement::IniReplacement(Runtime& runtime, std::string iniName, std::strin
                                std::string backup)
     : runtime_(runtime),
       iniName_(std::move(iniName)),
-      target_(std::move(target)),
-      backup_(std::move(backup)) {}
+      target_(target),
+      backup_(std::move(backup)),
+      replacement_(runtime.files, std::move(target), newFileNaming()) {}
 
 IniReplacement::~IniReplacement() {
   try {
@@ -25,60 +25,47 @@ IniReplacement::~IniReplacement() {
 }
 
 bool IniReplacement::moveOldFileAway() {
-  movedAway_ = runtime_.files.renameNoReplace(target_, backup_);
-  return movedAway_;
+  return replacement_.moveOldFileAway(backup_);
 }
 
-WritableFile* IniReplacement::createNewFile() {
-  NewFileBeside created = createNewFileBeside(runtime_.files, target_);
-  if (!created.file)
+platform::WritableFile* IniReplacement::createNewFile() {
+  platform::WritableFile* file = replacement_.createNewFile();
+  if (!file)
     return nullptr;
-  newName_ = std::move(created.name);
-  newFile_ = std::move(created.file);
-  created_ = true;
   // Set before anything is written: the content is never readable to more users than the old
   // file was (which may still stand under its own name).
-  if (!backup_.empty() && !runtime_.files.copyAttributes(movedAway_ ? backup_ : target_, newName_))
+  const bool movedAway = !replacement_.backup().empty();
+  if (!backup_.empty() && !replacement_.copyAttributesFrom(movedAway ? backup_ : target_))
     return nullptr;
-  return newFile_.get();
+  return file;
 }
 
 void IniReplacement::commit() {
-  newFile_.reset();
-  if (!runtime_.files.renameNoReplace(newName_, target_)) {
+  if (!replacement_.putInPlace(false)) {
     runtimeError(runtime_.console, kDiskWriteError,
-                 "can't write <" + iniName_ + ">: " + std::strerror(errno));
+                 "can't write <" + iniName_ + ">: " + platform::reasonText(errno));
   }
   // In place but not yet safe on the disk: a failure now still rolls back, so the run that
   // reports it leaves the files as it found them.
-  newName_ = target_;
-  if (!runtime_.files.syncFolder(target_)) {
+  if (!replacement_.flushFolder()) {
     runtimeError(runtime_.console, kDiskWriteError,
-                 "can't flush the folder of <" + iniName_ + ">: " + std::strerror(errno));
+                 "can't flush the folder of <" + iniName_ + ">: " + platform::reasonText(errno));
   }
-  finished_ = true;
+  replacement_.finish();
 }
 
 void IniReplacement::discard() {
-  finished_ = true;
-  newFile_.reset();
-  if (!runtime_.files.remove(newName_)) {
+  if (!replacement_.removeNewFile()) {
     runtimeError(runtime_.console, kDiskWriteError,
-                 "can't delete the new copy of <" + iniName_ + ">: " + std::strerror(errno));
+                 "can't delete the new copy of <" + iniName_ + ">: " + platform::reasonText(errno));
   }
 }
 
 void IniReplacement::rollBack() {
-  if (finished_)
-    return;
-  finished_ = true;
-  newFile_.reset();
   // A new file that can't be removed is harmless: no run takes its name for anything.
-  if (created_)
-    runtime_.files.remove(newName_);
-  if (movedAway_ && !runtime_.files.renameNoReplace(backup_, target_) && !runtime_.options.silent) {
+  if (!replacement_.rollBack() && !runtime_.options.silent) {
     runtime_.console.printLine("**** ERROR **** Can't rename <" + backup_ + "> back to <" +
-                               iniName_ + ">: " + std::strerror(errno));
+                               iniName_ + ">: " + platform::reasonText(errno));
   }
 }
 

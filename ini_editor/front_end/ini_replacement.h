@@ -2,8 +2,9 @@
 #include <memory>
 #include <string>
 
-#include "base/file_system.h"
 #include "base/runtime.h"
+#include "platform/file_replacement.h"
+#include "platform/file_system.h"
 
 namespace ormiva {
 
@@ -25,7 +26,7 @@ class IniReplacement {
   bool moveOldFileAway();
   /// Creates the new file, with the old file's attributes when there is one (moved away or not);
   /// null on failure.
-  WritableFile* createNewFile();
+  platform::WritableFile* createNewFile();
   /// Puts the complete, closed new file in place of the INI file and flushes their folder; a
   /// failure of either ends the run with run-time error 101, rolled back.
   void commit();
@@ -41,11 +42,7 @@ class IniReplacement {
   std::string iniName_;
   std::string target_;
   std::string backup_;
-  std::string newName_;
-  std::unique_ptr<WritableFile> newFile_;
-  bool movedAway_ = false;
-  bool created_ = false;
-  bool finished_ = false;
+  platform::FileReplacement replacement_;
 };
 
 }  // namespace ormiva

@@ -8,26 +8,26 @@
 
 #include "base/console.h"
 #include "base/dos_file_names.h"
-#include "base/file_system.h"
 #include "base/program_exit.h"
 #include "base/text_file.h"
 #include "base/text_functions.h"
 #include "front_end/pause_free_console.h"
-#include "rewrite/key_lines.h"
+#include "rewrite/key_line_scan.h"
 #include "rewrite/line_classes.h"
-#include "rewrite/line_keys.h"
+#include "rewrite/key_parts.h"
+#include "platform/file_system.h"
 
 namespace ormiva {
 namespace {
 
-std::unique_ptr<ReadableFile> openIni(Runtime& runtime, const ShortText& iniName) {
-  std::unique_ptr<ReadableFile> file = runtime.files.openRead(hostFileName(runtime, iniName));
+std::unique_ptr<platform::ReadableFile> openIni(Runtime& runtime, const ShortText& iniName) {
+  std::unique_ptr<platform::ReadableFile> file = runtime.files.openRead(hostFileName(runtime, iniName));
   if (!file) {
     const int reason = errno;
     if (!runtime.options.silent)
       runtime.console.printLine("ormiva: can't open " + iniName.str() + ": " +
                                 std::strerror(reason));
-    endProgram(2);
+    platform::endProgram(2);
   }
   return file;
 }
@@ -86,7 +86,7 @@ int printRequested(Runtime& runtime, const ShortText& iniName, const ShortText& 
                   runtime.membership, runtime.shellVariables, runtime.options};
   try {
     readDriveTable(reading);
-    std::unique_ptr<ReadableFile> file = openIni(reading, iniName);
+    std::unique_ptr<platform::ReadableFile> file = openIni(reading, iniName);
     LineReader reader(*file, iniName.str(), messages, LongLines::Keep);
     bool found = false;
     if (runtime.options.sections) {
@@ -96,7 +96,7 @@ int printRequested(Runtime& runtime, const ShortText& iniName, const ShortText& 
     }
     reader.close();
     return found ? 0 : 1;
-  } catch (const ProgramExit&) {
+  } catch (const platform::ProgramExit&) {
     // grep's convention: whatever the error, 2 tells it from a key that is not there.
     return 2;
   } catch (const std::bad_alloc&) {

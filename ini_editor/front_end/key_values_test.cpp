@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "testing/faulty_file_system.h"
+#include "platform/testing/faulty_file_system.h"
 #include "testing/test_fakes.h"
 
 namespace ormiva {
@@ -80,10 +80,10 @@ TEST(PrintRequested, AnErrorIsExitCode2WithItsMessageOnStandardErrorOnly) {
     platform.files.files["WIN.INI"] = "[a]\r\nb=1\r\n" + std::string(70000, ';') + "\r\nb=2\r\n";
     platform.environment.variables["DOS_DRIVES"] = c.env;
     platform.runtime.options.silent = c.silent;
-    testing::FaultyFileSystem faulty(platform.files);
+    platform::testing::FaultyFileSystem faulty(platform.files);
     int reads = 0;
-    faulty.shouldFail = [&](const testing::FileOperation& op) {
-      return c.failRead && op.kind == testing::FileOperation::Read && ++reads == 2;
+    faulty.shouldFail = [&](const platform::testing::FileOperation& op) {
+      return c.failRead && op.kind == platform::testing::FileOperation::Read && ++reads == 2;
     };
     Runtime runtime = platform.runtimeOver(faulty);
     runtime.options.silent = c.silent;

@@ -10,8 +10,7 @@
 #include "base/command_list.h"
 #include "base/console.h"
 #include "base/dos_file_names.h"
-#include "base/file_system.h"
-#include "base/new_file_beside.h"
+#include "base/new_file_naming.h"
 #include "base/program_exit.h"
 #include "base/text_file.h"
 #include "front_end/backup_name.h"
@@ -19,6 +18,7 @@
 #include "front_end/held_console.h"
 #include "front_end/ini_replacement.h"
 #include "front_end/pair_changes.h"
+#include "platform/file_system.h"
 #include "rewrite/rewrite_pass.h"
 
 namespace ormiva {
@@ -69,7 +69,7 @@ void moveOldFileAway(Runtime& runtime, IniReplacement& replacement, const ShortT
 void rewriteExisting(Runtime& runtime, HeldConsole& held, const ShortText& iniName,
                      const std::string& target, const std::string& backup, CommandList& commands,
                      const ReplaceList& replaces) {
-  FileSystem& files = runtime.files;
+  platform::FileSystem& files = runtime.files;
   const bool skipUnchanged = runtime.options.skipUnchanged;
   // Made on DOS, the old backup may be spelled in another letter case.
   const std::string oldBackup = hostBackupName(runtime, backup);
@@ -87,13 +87,13 @@ void rewriteExisting(Runtime& runtime, HeldConsole& held, const ShortText& iniNa
     moveOldFileAway(runtime, replacement, iniName, backup);
   }
   const std::string& oldName = skipUnchanged ? target : backup;
-  std::unique_ptr<ReadableFile> oldFile = files.openRead(oldName);
+  std::unique_ptr<platform::ReadableFile> oldFile = files.openRead(oldName);
   if (!oldFile) {
     replacement.rollBack();
     fileError(runtime, "**** ERROR **** Can't open " +
                            inBrackets(skipUnchanged ? iniName.str() : backup) + " for reading");
   }
-  WritableFile* newFile = replacement.createNewFile();
+  platform::WritableFile* newFile = replacement.createNewFile();
   if (!newFile) {
     replacement.rollBack();
     fileError(runtime,
@@ -125,7 +125,7 @@ void rewriteExisting(Runtime& runtime, HeldConsole& held, const ShortText& iniNa
 
 // True when a file of that name is there although it can't be opened for reading and writing (a
 // write-only file, a directory): creating it anew would destroy it.
-bool presentButUnusable(FileSystem& files, const std::string& name) {
+bool presentButUnusable(platform::FileSystem& files, const std::string& name) {
   if (files.openRead(name))
     return true;
   return errno != ENOENT;
@@ -136,7 +136,7 @@ void createMissing(Runtime& runtime, const ShortText& iniName, const std::string
   if (runtime.options.verbose)
     runtime.console.printLine("Creating INI file " + inBrackets(iniName.view()));
   IniReplacement replacement(runtime, iniName.str(), target, {});
-  WritableFile* newFile = nullptr;
+  platform::WritableFile* newFile = nullptr;
   if (!presentButUnusable(runtime.files, target))
     newFile = replacement.createNewFile();
   if (!newFile) {
@@ -159,12 +159,13 @@ void createMissing(Runtime& runtime, const ShortText& iniName, const std::string
 /// as the old backup. Anything else stays as it is.
 bool restoreAfterInterruptedRun(Runtime& runtime, const ShortText& iniName,
                                 const std::string& target, const std::string& backup) {
-  FileSystem& files = runtime.files;
+  platform::FileSystem& files = runtime.files;
   if (!fileExists(files, backup))
     return false;
   std::vector<std::string> leftovers;
-  for (int attempt = 0; attempt < kNewFileBesideNames; ++attempt) {
-    std::string name = newFileBesideName(target, attempt);
+  const platform::NewFileNaming naming = newFileNaming();
+  for (int attempt = 0; attempt < naming.names; ++attempt) {
+    std::string name = naming.name(target, attempt);
     if (files.exists(name))
       leftovers.push_back(std::move(name));
   }
@@ -185,7 +186,7 @@ bool restoreAfterInterruptedRun(Runtime& runtime, const ShortText& iniName,
 
 }  // namespace
 
-bool fileExists(FileSystem& files, const std::string& name) {
+bool fileExists(platform::FileSystem& files, const std::string& name) {
   return !name.empty() && files.canOpenReadWrite(name);
 }
 

@@ -3,14 +3,13 @@
 
 #include "base/runtime.h"
 #include "base/short_text.h"
+#include "platform/file_system.h"
 
 namespace ormiva {
 
-class FileSystem;
-
 /// True when `name` is not empty and can be opened for reading and writing; a read-only file
 /// counts as missing.
-bool fileExists(FileSystem& files, const std::string& name);
+bool fileExists(platform::FileSystem& files, const std::string& name);
 
 /// Edits INI file `iniName` by CMD file `cmdName`: reads the commands, keeps the old file as its
 /// backup and writes the new one from it (or creates it with /N). Returns when done or when there

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "base/console.h"
-#include "base/memory_file.h"
 #include "base/program_exit.h"
 #include "base/text_file.h"
 #include "front_end/unified_diff.h"
+#include "platform/memory_file.h"
 
 namespace ormiva {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 /// The lines of `text` as a run reads them from an INI file.
 std::vector<std::string> linesOf(Runtime& runtime, const std::string& name,
                                  const std::string& text) {
-  MemoryFile file(std::make_shared<const std::string>(text));
+  platform::MemoryFile file(std::make_shared<const std::string>(text));
   LineReader reader(file, name, runtime.console, LongLines::Keep);
   std::vector<std::string> lines;
   for (std::string line; reader.readLine(line);)
@@ -35,10 +35,10 @@ std::string oldContent(Runtime& runtime, const ShortText& iniName, const std::st
   std::string content;
   if (!comparesContents(runtime.options))
     return content;
-  std::unique_ptr<ReadableFile> file = runtime.files.openRead(target);
+  std::unique_ptr<platform::ReadableFile> file = runtime.files.openRead(target);
   if (!file || !readAll(*file, content)) {
     runtimeError(runtime.console, kDiskReadError,
-                 "can't read <" + iniName.str() + ">: " + std::strerror(errno));
+                 "can't read <" + iniName.str() + ">: " + platform::reasonText(errno));
   }
   return content;
 }

@@ -1,18 +1,18 @@
 #pragma once
 #include <string>
 
-#include "base/file_system.h"
 #include "base/runtime.h"
 #include "base/short_text.h"
+#include "platform/file_system.h"
 
 namespace ormiva {
 
 /// The new INI file being written, passing everything on to `file` and keeping a copy of it when
 /// the run compares the old and new contents (--diff, --skip-unchanged).
-class CopyingFile : public WritableFile {
+class CopyingFile : public platform::WritableFile {
  public:
   /// Writes to `file`; keeps a copy when `keepCopy`.
-  CopyingFile(WritableFile& file, bool keepCopy) : file_(file), keepCopy_(keepCopy) {}
+  CopyingFile(platform::WritableFile& file, bool keepCopy) : file_(file), keepCopy_(keepCopy) {}
   bool write(const char* data, std::size_t size) override {
     if (keepCopy_)
       copy_.append(data, size);
@@ -24,7 +24,7 @@ class CopyingFile : public WritableFile {
   const std::string& copy() const { return copy_; }
 
  private:
-  WritableFile& file_;
+  platform::WritableFile& file_;
   bool keepCopy_;
   std::string copy_;
 };

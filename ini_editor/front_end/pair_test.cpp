@@ -6,14 +6,14 @@
 #include <string>
 
 #include "base/program_exit.h"
-#include "testing/faulty_file_system.h"
+#include "platform/testing/faulty_file_system.h"
 #include "testing/test_fakes.h"
 
 namespace ormiva {
 namespace {
 
 using Files = std::map<std::string, std::string>;
-using testing::FileOperation;
+using platform::testing::FileOperation;
 
 const char kIni[] = "[s]\r\nk=old\r\n";
 const char kOldBackup[] = "[s]\r\nk=older\r\n";
@@ -21,7 +21,7 @@ const char kOldBackup[] = "[s]\r\nk=older\r\n";
 /// processPair on WIN.INI and A.CMD over memory files, with chosen operations failing.
 struct PairRun {
   testing::FakePlatform platform;
-  testing::FaultyFileSystem files{platform.files};
+  platform::testing::FaultyFileSystem files{platform.files};
   Runtime runtime = platform.runtimeOver(files);
 
   PairRun() { platform.files.files = {{"A.CMD", "+[s]k=new\r\n"}, {"WIN.INI", kIni}}; }
@@ -35,7 +35,7 @@ struct PairRun {
     try {
       processPair(runtime, iniName, "A.CMD");
       return 0;
-    } catch (const ProgramExit& exit) {
+    } catch (const platform::ProgramExit& exit) {
       return exit.code;
     }
   }

@@ -43,8 +43,8 @@ void checkNetware(Runtime& runtime, const std::vector<std::string>& args) {
   PauseFreeConsole messages(runtime.console, WrittenTo::StandardError);
   try {
     runtime.membership.checkNetwareAvailable(messages);
-  } catch (const ProgramExit&) {
-    endProgram(2);
+  } catch (const platform::ProgramExit&) {
+    platform::endProgram(2);
   }
 }
 
@@ -55,20 +55,20 @@ int runWithConsole(Runtime& runtime, const std::vector<std::string>& args) {
     FileNames names;
     runtime.options = defaultOptions(runtime.environment);
     if (!parseCommandLine(runtime.console, args, runtime.options, names)) {
-      endProgram(2);
+      platform::endProgram(2);
     }
     const Options& options = runtime.options;
     if (options.help) {
       showLongHelp(runtime.console);
-      endProgram(0);
+      platform::endProgram(0);
     }
     if (options.version) {
       showBanner(runtime.console);
-      endProgram(0);
+      platform::endProgram(0);
     }
     // A script reads the values alone: no banner.
     if (options.get)
-      endProgram(printRequested(runtime, names.firstFileName, names.secondFileName));
+      platform::endProgram(printRequested(runtime, names.firstFileName, names.secondFileName));
     if (options.dryRun) {
       DryRunFileSystem files(runtime.files);
       const std::unique_ptr<InterpreterEnvironment> shellVariables =
@@ -79,7 +79,7 @@ int runWithConsole(Runtime& runtime, const std::vector<std::string>& args) {
     } else {
       run(runtime, names);
     }
-  } catch (const ProgramExit& exit) {
+  } catch (const platform::ProgramExit& exit) {
     code = exit.code;
   } catch (const std::bad_alloc&) {
     runtime.console.printLine("Runtime error 203: out of memory");

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/program_exit.h"
-#include "testing/faulty_file_system.h"
+#include "platform/testing/faulty_file_system.h"
 #include "testing/test_fakes.h"
 
 namespace ormiva {
@@ -20,15 +20,17 @@ class CheckingMembership : public testing::FakeMembership {
   void checkNetwareAvailable(Console& console) override {
     console.printLine("netware checked");
     if (endRun)
-      endProgram(1);
+      platform::endProgram(1);
   }
   bool endRun = false;
 };
 
 /// Memory files that run out of memory when the CMD file is opened.
-class ExhaustedFileSystem : public testing::MemoryFileSystem {
+class ExhaustedFileSystem : public platform::testing::MemoryFileSystem {
  public:
-  std::unique_ptr<ReadableFile> openRead(const std::string&) override { throw std::bad_alloc(); }
+  std::unique_ptr<platform::ReadableFile> openRead(const std::string&) override {
+    throw std::bad_alloc();
+  }
 };
 
 TEST(RunOrmiva, NetwareCheckComesBeforeTheCommandLine) {
@@ -91,8 +93,8 @@ TEST(RunOrmiva, ADryRunPrintsWhatTheRunPrintsAndTouchesNoFile) {
 
   testing::FakePlatform platform;
   platform.files.files = files;
-  testing::FaultyFileSystem logged(platform.files);
-  logged.shouldFail = [](const testing::FileOperation&) { return false; };
+  platform::testing::FaultyFileSystem logged(platform.files);
+  logged.shouldFail = [](const platform::testing::FileOperation&) { return false; };
   Runtime runtime = platform.runtimeOver(logged);
   std::vector<std::string> dryRunArgs{"--dry-run"};
   dryRunArgs.insert(dryRunArgs.end(), args.begin(), args.end());
@@ -101,14 +103,14 @@ TEST(RunOrmiva, ADryRunPrintsWhatTheRunPrintsAndTouchesNoFile) {
   EXPECT_EQ(platform.console.output, real.console.output);
   EXPECT_EQ(platform.files.files, files);
   EXPECT_TRUE(platform.shellVariables.variables.empty());
-  for (const testing::FileOperation& op : logged.log) {
-    EXPECT_TRUE(op.kind == testing::FileOperation::OpenRead ||
-                op.kind == testing::FileOperation::Read ||
-                op.kind == testing::FileOperation::Close ||
-                op.kind == testing::FileOperation::CanOpenReadWrite ||
-                op.kind == testing::FileOperation::Exists ||
-                op.kind == testing::FileOperation::ListFolder ||
-                op.kind == testing::FileOperation::FinalTarget)
+  for (const platform::testing::FileOperation& op : logged.log) {
+    EXPECT_TRUE(op.kind == platform::testing::FileOperation::OpenRead ||
+                op.kind == platform::testing::FileOperation::Read ||
+                op.kind == platform::testing::FileOperation::Close ||
+                op.kind == platform::testing::FileOperation::CanOpenReadWrite ||
+                op.kind == platform::testing::FileOperation::Exists ||
+                op.kind == platform::testing::FileOperation::ListFolder ||
+                op.kind == platform::testing::FileOperation::FinalTarget)
         << op.kind << " on " << op.name;
   }
 }

@@ -69,7 +69,7 @@ void checkBeforeRun(Runtime& runtime, const FileNames& names) {
   if (!reported.empty()) {
     if (!runtime.options.silent)
       runtime.console.pause();
-    endProgram(1);
+    platform::endProgram(1);
   }
 }
 

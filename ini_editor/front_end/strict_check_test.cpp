@@ -135,7 +135,7 @@ TEST(CheckBatch, ChecksTheIcmLinesAndTheCmdFileOfEveryPairThatWillRun) {
 int check(testing::FakePlatform& platform, const FileNames& names) {
   try {
     checkBeforeRun(platform.runtime, names);
-  } catch (const ProgramExit& exit) {
+  } catch (const platform::ProgramExit& exit) {
     return exit.code;
   }
   return -1;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/host_files.h"
+#include "platform/testing/host_files.h"
 
 namespace ormiva {
 namespace {
@@ -35,7 +35,7 @@ Lines splitLines(const std::string& text) {
 /// The lines of a DOS text file.
 Lines linesOf(const std::filesystem::path& path) {
   Lines lines;
-  const std::string text = testing::readFile(path);
+  const std::string text = platform::testing::readFile(path);
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = text.find("\r\n", start);
     lines.push_back(text.substr(start, end - start));
@@ -67,15 +67,15 @@ std::size_t shortestEditLength(const Lines& a, const Lines& b) {
 
 /// What the system's patch makes of `oldLines` with `diff` applied, hunk by hunk, without fuzz.
 std::string patched(const Lines& oldLines, const std::string& diff) {
-  testing::TemporaryDirectory scratch;
-  testing::writeFile(scratch / "old", fileOf(oldLines));
-  testing::writeFile(scratch / "changes.diff", diff);
-  const testing::ProcessResult result = testing::runProcess(
+  platform::testing::TemporaryDirectory scratch;
+  platform::testing::writeFile(scratch / "old", fileOf(oldLines));
+  platform::testing::writeFile(scratch / "changes.diff", diff);
+  const platform::testing::ProcessResult result = platform::testing::runProcess(
       "/usr/bin/patch",
       {"--force", "--fuzz=0", "--quiet", "--input=changes.diff", "--output=new", "old"}, {}, "",
       scratch.path());
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
-  return testing::readFile(scratch / "new");
+  return platform::testing::readFile(scratch / "new");
 }
 
 /// Files of few distinct lines (blank lines, repeated keys), which leave many ways to place a
@@ -165,7 +165,7 @@ TEST(UnifiedDiff, GivesThreeLinesOfContextAndMergesHunksWhoseContextsMeet) {
 // that patch applies, without fuzz, to the old lines to give the new ones.
 TEST(UnifiedDiff, IsAShortestEditScriptThatPatchApplies) {
   // Under Wine the Linux /usr/bin/patch is there as a file, but no Windows program.
-  const bool havePatch = !testing::windowsHost() && std::filesystem::exists("/usr/bin/patch");
+  const bool havePatch = !platform::testing::windowsHost() && std::filesystem::exists("/usr/bin/patch");
   for (const auto& [oldLines, newLines] : editedFiles()) {
     const std::string diff = unifiedDiff("SYSTEM.INI", oldLines, newLines);
     const Lines lines = splitLines(diff);

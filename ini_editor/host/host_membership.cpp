@@ -1,17 +1,17 @@
 #include <string>
 
 #include "base/environment.h"
-#include "base/file_system.h"
 #include "conditions/netware_membership.h"
 #include "conditions/requester_none.h"
 #include "host/host_platform.h"
 #include "host/netware_description.h"
 #include "host/netware_stand_in.h"
+#include "platform/file_system.h"
 
 namespace ormiva {
 
 std::unique_ptr<GroupMembership> makeHostGroupMembership(Environment& environment,
-                                                         FileSystem& files) {
+                                                         platform::FileSystem& files) {
   const std::string file = environment.lookup("ORMIVA_NETWARE");
   if (file.empty()) {
     return std::make_unique<NetwareMembership>([](Console&) -> std::unique_ptr<Requester> {

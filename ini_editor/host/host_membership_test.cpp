@@ -21,7 +21,7 @@ class HostMembership : public ::testing::Test {
   void describe(const std::string& text) { files_.files[file_] = text; }
 
   const std::string file_ = "netware.ini";
-  testing::MemoryFileSystem files_;
+  platform::testing::MemoryFileSystem files_;
   FakeEnvironment environment_;
   FakeConsole console_;
   Options options_;
@@ -51,7 +51,7 @@ TEST_F(HostMembership, AFaultyDescriptionEndsTheRunAtStartUp) {
   try {
     membership->checkNetwareAvailable(console_);
     ADD_FAILURE() << "the run went on";
-  } catch (const ProgramExit& exit) {
+  } catch (const platform::ProgramExit& exit) {
     EXPECT_EQ(exit.code, 1);
   }
   EXPECT_EQ(console_.output, "**** ERROR **** NetWare stand-in <" + file_ +

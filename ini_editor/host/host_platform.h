@@ -1,16 +1,16 @@
 #pragma once
-// This host's console and environment, its files (POSIX or Windows, chosen when the program is
-// built), and the stand-ins it offers for the DOS command interpreter's environment and for
-// NetWare. Only the program and the tests use this header.
+// This host's console and environment (POSIX or Windows, chosen when the program is built), and the
+// stand-ins it offers for the DOS command interpreter's environment and for NetWare. Only the
+// program and the tests use this header.
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "base/console.h"
 #include "base/environment.h"
-#include "base/file_system.h"
 #include "base/group_membership.h"
 #include "base/interpreter_environment.h"
+#include "platform/file_system.h"
 
 namespace ormiva {
 
@@ -33,18 +33,15 @@ class ProcessEnvironment : public Environment {
   bool isSet(std::string_view name) override;
 };
 
-/// The files of this host: a PosixFileSystem or a Win32FileSystem, as the program was built.
-std::unique_ptr<FileSystem> makeHostFileSystem();
-
 /// The membership answer of this host: the stand-in named by ORMIVA_NETWARE, its description
 /// read through `files` when the run starts, or no requester.
 std::unique_ptr<GroupMembership> makeHostGroupMembership(Environment& environment,
-                                                         FileSystem& files);
+                                                         platform::FileSystem& files);
 
 /// The interpreter environment of this host: the stand-in named by ORMIVA_SHELL_ENV, its file
 /// read and written through `files` (a failed read reported on `console`), or none.
 std::unique_ptr<InterpreterEnvironment> makeHostInterpreterEnvironment(Environment& environment,
-                                                                       FileSystem& files,
+                                                                       platform::FileSystem& files,
                                                                        Console& console);
 
 }  // namespace ormiva

@@ -8,11 +8,11 @@
 #include <set>
 
 #include "base/console.h"
-#include "base/file_system.h"
 #include "base/program_exit.h"
 #include "base/text_file.h"
 #include "base/text_functions.h"
 #include "conditions/ncp_protocol.h"
+#include "platform/file_system.h"
 
 namespace ormiva {
 
@@ -176,15 +176,15 @@ class Parser {
 // A description that cannot be read, whether at opening or later, ends the run with the
 // stand-in's own message and exit code 1, as a malformed one does.
 [[noreturn]] void cannotRead(Console& console, const std::string& prefix) {
-  console.printLine(prefix + ": can't be read: " + std::strerror(errno));
-  endProgram(1);
+  console.printLine(prefix + ": can't be read: " + platform::reasonText(errno));
+  platform::endProgram(1);
 }
 
 // The description file, its read failures reported by cannotRead rather than as the run-time
 // errors of the line reader.
-class DescriptionFile : public ReadableFile {
+class DescriptionFile : public platform::ReadableFile {
  public:
-  DescriptionFile(ReadableFile& file, Console& console, const std::string& prefix)
+  DescriptionFile(platform::ReadableFile& file, Console& console, const std::string& prefix)
       : file_(file), console_(console), prefix_(prefix) {}
   long read(char* buffer, std::size_t size) override {
     const long count = file_.read(buffer, size);
@@ -195,7 +195,7 @@ class DescriptionFile : public ReadableFile {
   bool close() override { return file_.close(); }
 
  private:
-  ReadableFile& file_;
+  platform::ReadableFile& file_;
   Console& console_;
   const std::string& prefix_;
 };
@@ -216,10 +216,10 @@ std::variant<NetwareDescription, DescriptionError> parseNetwareDescription(LineR
   return std::move(parser.description);
 }
 
-NetwareDescription loadNetwareDescription(FileSystem& files, const std::string& name,
+NetwareDescription loadNetwareDescription(platform::FileSystem& files, const std::string& name,
                                           Console& console) {
   const std::string prefix = "**** ERROR **** NetWare stand-in <" + name + ">";
-  std::unique_ptr<ReadableFile> file = files.openRead(name);
+  std::unique_ptr<platform::ReadableFile> file = files.openRead(name);
   if (!file)
     cannotRead(console, prefix);
   DescriptionFile checked(*file, console, prefix);
@@ -228,7 +228,7 @@ NetwareDescription loadNetwareDescription(FileSystem& files, const std::string& 
   file->close();
   if (const auto* error = std::get_if<DescriptionError>(&parsed)) {
     console.printLine(prefix + " line " + std::to_string(error->line) + ": " + error->message);
-    endProgram(1);
+    platform::endProgram(1);
   }
   return std::get<NetwareDescription>(std::move(parsed));
 }

@@ -4,10 +4,11 @@
 #include <variant>
 #include <vector>
 
+#include "platform/file_system.h"
+
 namespace ormiva {
 
 class Console;
-class FileSystem;
 class LineReader;
 
 /// Which requester the stand-in workstation has loaded.
@@ -44,7 +45,7 @@ std::variant<NetwareDescription, DescriptionError> parseNetwareDescription(LineR
 
 /// Reads and parses description file `name`; a file that cannot be read or parsed is reported
 /// with its name (and line) and ends the run with exit code 1.
-NetwareDescription loadNetwareDescription(FileSystem& files, const std::string& name,
+NetwareDescription loadNetwareDescription(platform::FileSystem& files, const std::string& name,
                                           Console& console);
 
 }  // namespace ormiva

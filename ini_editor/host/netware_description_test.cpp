@@ -4,14 +4,14 @@
 
 #include "base/program_exit.h"
 #include "base/text_file.h"
-#include "testing/faulty_file_system.h"
+#include "platform/testing/faulty_file_system.h"
 #include "testing/test_fakes.h"
 
 namespace ormiva {
 namespace {
 
+using platform::testing::MemoryFileSystem;
 using testing::FakeConsole;
-using testing::MemoryFileSystem;
 
 // The description `text` parsed as if read from a file.
 std::variant<NetwareDescription, DescriptionError> parseText(const std::string& text) {
@@ -115,9 +115,10 @@ TEST(LoadNetwareDescription, ReportsFileAndLineAndEndsWithExitCodeOne) {
   memory.files["nw.ini"] = "[Workstation]\nRequester=IPX\n";
   memory.files["unreadable.ini"] = "[Server]\n";
   // A file that opens but cannot be read is as unreadable as a missing one.
-  testing::FaultyFileSystem files(memory);
-  files.shouldFail = [](const testing::FileOperation& operation) {
-    return operation.kind == testing::FileOperation::Read && operation.name == "unreadable.ini";
+  platform::testing::FaultyFileSystem files(memory);
+  files.shouldFail = [](const platform::testing::FileOperation& operation) {
+    return operation.kind == platform::testing::FileOperation::Read &&
+           operation.name == "unreadable.ini";
   };
   for (const Case& c :
        {Case{"nw.ini",
@@ -133,7 +134,7 @@ TEST(LoadNetwareDescription, ReportsFileAndLineAndEndsWithExitCodeOne) {
     try {
       loadNetwareDescription(files, c.name, console);
       ADD_FAILURE() << "the run went on";
-    } catch (const ProgramExit& exit) {
+    } catch (const platform::ProgramExit& exit) {
       EXPECT_EQ(exit.code, 1);
     }
     EXPECT_EQ(console.output, c.output);

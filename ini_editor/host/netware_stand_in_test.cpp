@@ -14,7 +14,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 NetwareStandIn standInFor(const std::string& text) {
-  testing::MemoryFileSystem files;
+  platform::testing::MemoryFileSystem files;
   files.files["nw.ini"] = text;
   testing::FakeConsole console;
   return NetwareStandIn(loadNetwareDescription(files, "nw.ini", console));

@@ -13,35 +13,36 @@
 #include <vector>
 
 #include "host/host_platform.h"
-#include "host/win32_file_system.h"
-#include "testing/host_files.h"
+#include "platform/testing/host_files.h"
+#include "platform/win32_file_system.h"
 #include "testing/test_fakes.h"
 
 namespace ormiva {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::readFile;
-using testing::writeFile;
+using platform::testing::readFile;
+using platform::testing::writeFile;
 
 const std::string kBanner = "Ormiva V1.27 1994.11.16 - modifies INI-Files with CMD-Files\n";
 const std::string kIni = "[a]\r\nx=1\r\n";
 const std::string kEdited = "[a]\r\nx=2\r\n";
 
 /// Runs ormiva on `ini` with A.CMD (x=2 in [a]) in `dir`.
-testing::ProcessResult editIni(const testing::TemporaryDirectory& dir, const std::string& ini,
-                               std::vector<std::string> switches = {}) {
+platform::testing::ProcessResult editIni(const platform::testing::TemporaryDirectory& dir,
+                                         const std::string& ini,
+                                         std::vector<std::string> switches = {}) {
   writeFile(dir / "A.CMD", "+[a]x=2\r\n");
   switches.push_back(ini);
   switches.push_back("A.CMD");
-  return testing::runProcess(ORMIVA_BINARY, switches, {}, "", dir.path());
+  return platform::testing::runProcess(ORMIVA_BINARY, switches, {}, "", dir.path());
 }
 
 TEST(WindowsHost, NamesOutsideTheAnsiCodePageAndBeyondMaxPath) {
-  testing::TemporaryDirectory dir;
+  platform::testing::TemporaryDirectory dir;
   const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC";  // 日本
   writeFile(dir / fs::u8path(japanese + ".INI"), kIni);
-  testing::ProcessResult run = editIni(dir, japanese + ".INI");
+  platform::testing::ProcessResult run = editIni(dir, japanese + ".INI");
   EXPECT_EQ(run.exitCode, 0) << run.out;
   EXPECT_EQ(readFile(dir / fs::u8path(japanese + ".INI")), kEdited);
   EXPECT_EQ(readFile(dir / fs::u8path(japanese + ".bak")), kIni);
@@ -58,19 +59,20 @@ TEST(WindowsHost, NamesOutsideTheAnsiCodePageAndBeyondMaxPath) {
   ASSERT_TRUE(fs::create_directories(L"\\\\?\\" + (cwd / name).wstring()));
   writeFile(longIni, kIni);
   writeFile(cwd / "A.CMD", "+[a]x=2\r\n");
-  run = testing::runProcess(ORMIVA_BINARY, {(name / "WIN.INI").string(), "A.CMD"}, {}, "", cwd);
+  run = platform::testing::runProcess(ORMIVA_BINARY, {(name / "WIN.INI").string(), "A.CMD"}, {}, "",
+                                      cwd);
   EXPECT_EQ(run.exitCode, 0) << run.out;
   EXPECT_EQ(readFile(longIni), kEdited);
   EXPECT_EQ(readFile(L"\\\\?\\" + (cwd / name / "WIN.bak").wstring()), kIni);
 }
 
 TEST(WindowsHost, ConsoleLinesEndInCrLfAndBackupsInTheCurrentFolderAreDotBackslash) {
-  testing::TemporaryDirectory dir;
+  platform::testing::TemporaryDirectory dir;
   writeFile(dir / "WIN.INI", kIni);
   writeFile(dir / "WIN.bak", "old");
   // A dry run first, which shows the backup as the real run then does.
   for (const char* mode : {"--dry-run", "/v"}) {
-    const testing::ProcessResult run = editIni(dir, "WIN.INI", {"/v", mode});
+    const platform::testing::ProcessResult run = editIni(dir, "WIN.INI", {"/v", mode});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.rawOut.substr(0, kBanner.size() + 1),
               kBanner.substr(0, kBanner.size() - 1) + "\r\n");
@@ -80,11 +82,11 @@ TEST(WindowsHost, ConsoleLinesEndInCrLfAndBackupsInTheCurrentFolderAreDotBacksla
 }
 
 TEST(WindowsHost, ADriveRelativeNameIsInTheCurrentFolderOfItsDrive) {
-  testing::TemporaryDirectory dir;
+  platform::testing::TemporaryDirectory dir;
   writeFile(dir / "WIN.INI", kIni);
   const std::string drive = dir.path().root_name().string();  // "C:", the run's current drive
   ASSERT_EQ(drive.size(), 2u);
-  const testing::ProcessResult run = editIni(dir, drive + "WIN.INI", {"/v"});
+  const platform::testing::ProcessResult run = editIni(dir, drive + "WIN.INI", {"/v"});
   EXPECT_EQ(run.exitCode, 0) << run.out;
   EXPECT_EQ(readFile(dir / "WIN.INI"), kEdited);
   EXPECT_EQ(readFile(dir / "WIN.bak"), kIni);
@@ -92,11 +94,11 @@ TEST(WindowsHost, ADriveRelativeNameIsInTheCurrentFolderOfItsDrive) {
 
 TEST(WindowsHost, AReadOnlyOldBackupOrAnIniHeldOpenStopsTheRunWithNothingChanged) {
   {
-    testing::TemporaryDirectory dir;
+    platform::testing::TemporaryDirectory dir;
     writeFile(dir / "WIN.INI", kIni);
     writeFile(dir / "WIN.bak", "old");
     ASSERT_TRUE(::SetFileAttributesW((dir / "WIN.bak").c_str(), FILE_ATTRIBUTE_READONLY));
-    const testing::ProcessResult run = editIni(dir, "WIN.INI");
+    const platform::testing::ProcessResult run = editIni(dir, "WIN.INI");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, kBanner + "**** ERROR **** Can't delete old backupfile <.\\WIN.bak>\n");
     EXPECT_EQ(readFile(dir / "WIN.INI"), kIni);
@@ -104,14 +106,14 @@ TEST(WindowsHost, AReadOnlyOldBackupOrAnIniHeldOpenStopsTheRunWithNothingChanged
     ::SetFileAttributesW((dir / "WIN.bak").c_str(), FILE_ATTRIBUTE_NORMAL);
   }
   {
-    testing::TemporaryDirectory dir;
+    platform::testing::TemporaryDirectory dir;
     writeFile(dir / "WIN.INI", kIni);
     // Another program reads and writes it, but does not let it be renamed or deleted.
     HANDLE held =
         ::CreateFileW((dir / "WIN.INI").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    const testing::ProcessResult run = editIni(dir, "WIN.INI");
+    const platform::testing::ProcessResult run = editIni(dir, "WIN.INI");
     ::CloseHandle(held);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, kBanner + "**** ERROR **** Can't rename <WIN.INI> to <.\\WIN.bak>\n");
@@ -121,10 +123,10 @@ TEST(WindowsHost, AReadOnlyOldBackupOrAnIniHeldOpenStopsTheRunWithNothingChanged
 }
 
 TEST(WindowsHost, AFolderNameWithItsBackslashIsNoIniFile) {
-  testing::TemporaryDirectory dir;
+  platform::testing::TemporaryDirectory dir;
   fs::create_directory(dir / "WIN.INI");
   for (const char* name : {"WIN.INI", "WIN.INI\\"}) {
-    const testing::ProcessResult run = editIni(dir, name, {"/n"});
+    const platform::testing::ProcessResult run = editIni(dir, name, {"/n"});
     EXPECT_EQ(run.exitCode, 1) << name;
     EXPECT_TRUE(fs::is_directory(dir / "WIN.INI")) << name;
     EXPECT_FALSE(fs::exists(dir / "WIN.bak")) << name;
@@ -137,11 +139,11 @@ bool hasAttributes(const fs::path& path, DWORD attributes) {
 }
 
 TEST(WindowsHost, TheNewIniKeepsTheHiddenSystemAndArchiveAttributes) {
-  testing::TemporaryDirectory dir;
+  platform::testing::TemporaryDirectory dir;
   writeFile(dir / "WIN.INI", kIni);
   constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
   ASSERT_TRUE(::SetFileAttributesW((dir / "WIN.INI").c_str(), kKept));
-  const testing::ProcessResult run = editIni(dir, "WIN.INI", {"/s"});
+  const platform::testing::ProcessResult run = editIni(dir, "WIN.INI", {"/s"});
   EXPECT_EQ(run.exitCode, 0) << run.out;
   EXPECT_EQ(readFile(dir / "WIN.INI"), kEdited);
   EXPECT_TRUE(hasAttributes(dir / "WIN.INI", kKept));
@@ -150,14 +152,14 @@ TEST(WindowsHost, TheNewIniKeepsTheHiddenSystemAndArchiveAttributes) {
 }
 
 TEST(WindowsHost, TheEnvironmentFileKeepsItsAttributesAndAReadOnlyOneIsNotReplaced) {
-  testing::TemporaryDirectory dir;
+  platform::testing::TemporaryDirectory dir;
   const fs::path env = dir / "env";
   writeFile(env, "OLD=1\n");
   ASSERT_TRUE(::SetFileAttributesW(env.c_str(), FILE_ATTRIBUTE_HIDDEN));
   testing::FakeEnvironment environment;
   environment.variables["ORMIVA_SHELL_ENV"] = env.string();
   testing::FakeConsole console;
-  Win32FileSystem files;
+  platform::Win32FileSystem files;
   auto host = makeHostInterpreterEnvironment(environment, files, console);
   ASSERT_TRUE(host->setVariable("NEW", "2"));
   EXPECT_EQ(readFile(env), "OLD=1\nNEW=2\n");
@@ -192,22 +194,6 @@ TEST(WindowsHost, ThePauseReadsOneLineOfAPipeAndLeavesTheRest) {
   ::_close(saved);
   EXPECT_FALSE(terminal);
   EXPECT_EQ(rest, "second\n");
-}
-
-TEST(WindowsHost, AFolderIsListedWithoutItsDotEntriesAndAnythingThereExists) {
-  testing::TemporaryDirectory dir;
-  writeFile(dir / "Win.ini", kIni);
-  fs::create_directory(dir / "sub");
-  Win32FileSystem files;
-  std::optional<std::vector<std::string>> names = files.listFolder(dir.path().string());
-  ASSERT_TRUE(names);
-  std::sort(names->begin(), names->end());
-  EXPECT_EQ(*names, (std::vector<std::string>{"Win.ini", "sub"}));
-  EXPECT_EQ(files.listFolder((dir / "sub").string() + "\\"), std::vector<std::string>{});
-  EXPECT_FALSE(files.listFolder((dir / "none").string()));
-  EXPECT_TRUE(files.exists((dir / "WIN.INI").string()));
-  EXPECT_TRUE(files.exists((dir / "sub").string()));
-  EXPECT_FALSE(files.exists((dir / "none").string()));
 }
 
 TEST(WindowsHost, EnvironmentNamesIgnoreLetterCaseAndAnEmptyValueIsSet) {

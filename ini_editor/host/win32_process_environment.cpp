@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "host/host_platform.h"
-#include "host/win32_names.h"
+#include "platform/win32_text.h"
 
 namespace ormiva {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 std::optional<std::wstring> variable(std::string_view name) {
   if (name.empty())
     return std::nullopt;
-  const std::wstring wideName = toWide(name);
+  const std::wstring wideName = platform::toWide(name);
   std::wstring value(256, L'\0');
   for (;;) {
     // A set but empty variable also gives 0, without an error.
@@ -37,7 +37,7 @@ std::optional<std::wstring> variable(std::string_view name) {
 
 std::string ProcessEnvironment::lookup(std::string_view name) {
   const std::optional<std::wstring> value = variable(name);
-  return value ? toUtf8(*value) : std::string();
+  return value ? platform::toUtf8(*value) : std::string();
 }
 
 bool ProcessEnvironment::isSet(std::string_view name) {

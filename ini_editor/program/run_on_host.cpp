@@ -12,10 +12,11 @@
 #include "base/runtime.h"
 #include "front_end/program.h"
 #include "host/host_platform.h"
+#include "platform/host_files.h"
 
 namespace ormiva {
 
-int runOnHost(const std::vector<std::string>& args, FileSystem& files) {
+int runOnHost(const std::vector<std::string>& args, platform::FileSystem& files) {
   int code;
   try {
     StandardConsole console;
@@ -33,8 +34,10 @@ int runOnHost(const std::vector<std::string>& args, FileSystem& files) {
   // its exit code would claim.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     if (code == 0) {
-      std::fprintf(stderr, "Runtime error %d: can't write <standard output>: %s\n", kDiskWriteError,
-                   std::strerror(errno));
+      const int error = errno;
+      platform::writeStandardError(
+          "Runtime error " + std::to_string(kDiskWriteError) +
+          ": can't write <standard output>: " + platform::reasonText(error) + "\n");
       code = kDiskWriteError;
     }
   }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "front_end/help.h"
-#include "testing/host_files.h"
+#include "platform/testing/host_files.h"
 
 namespace ormiva {
 namespace {
@@ -36,13 +36,13 @@ class ShellEnvRun : public ::testing::Test {
       environment.push_back("ORMIVA_SHELL_ENV=" + (dir_ / envFile).string());
     if (!size.empty())
       environment.push_back("ORMIVA_SHELL_ENV_SIZE=" + size);
-    testing::ProcessResult result =
-        testing::runProcess(ORMIVA_BINARY, {"NET.INI", "S.CMD"}, environment, "", dir_.path());
+    platform::testing::ProcessResult result = platform::testing::runProcess(
+        ORMIVA_BINARY, {"NET.INI", "S.CMD"}, environment, "", dir_.path());
     stdout_ = result.out + result.err;
     return result.exitCode;
   }
 
-  testing::TemporaryDirectory dir_;
+  platform::testing::TemporaryDirectory dir_;
   std::string stdout_;
 };
 
@@ -69,49 +69,49 @@ TEST_F(ShellEnvRun, SetLinesChangeTheEnvironmentFile) {
     SCOPED_TRACE(c.what);
     fs::remove(dir_ / "env");
     fs::remove(dir_ / "NET.bak");
-    testing::writeFile(dir_ / "NET.INI", c.ini);
-    testing::writeFile(dir_ / "S.CMD", c.cmd);
+    platform::testing::writeFile(dir_ / "NET.INI", c.ini);
+    platform::testing::writeFile(dir_ / "S.CMD", c.cmd);
     if (c.envBefore)
-      testing::writeFile(dir_ / "env", *c.envBefore);
+      platform::testing::writeFile(dir_ / "env", *c.envBefore);
     EXPECT_EQ(run("env"), 0);
     EXPECT_EQ(stdout_, bannerLine() + "\n");
-    EXPECT_EQ(
-        fs::exists(dir_ / "env") ? std::optional(testing::readFile(dir_ / "env")) : std::nullopt,
-        c.envAfter);
-    EXPECT_EQ(testing::readFile(dir_ / "NET.INI"), c.ini);
-    EXPECT_EQ(testing::readFile(dir_ / "NET.bak"), c.ini);
+    EXPECT_EQ(fs::exists(dir_ / "env") ? std::optional(platform::testing::readFile(dir_ / "env"))
+                                       : std::nullopt,
+              c.envAfter);
+    EXPECT_EQ(platform::testing::readFile(dir_ / "NET.INI"), c.ini);
+    EXPECT_EQ(platform::testing::readFile(dir_ / "NET.bak"), c.ini);
   }
 }
 
 TEST_F(ShellEnvRun, FailedSetPrintsTheMessageAndStillRewritesTheIni) {
   const std::string ini = "[Net]\r\nUser=joe\r\nUser=ann\r\n";
-  testing::writeFile(dir_ / "S.CMD", "S[Net]User=USR\r\n");
+  platform::testing::writeFile(dir_ / "S.CMD", "S[Net]User=USR\r\n");
 
   // No interpreter environment: every matched line says so.
-  testing::writeFile(dir_ / "NET.INI", ini);
+  platform::testing::writeFile(dir_ / "NET.INI", ini);
   EXPECT_EQ(run(nullptr), 0);
   EXPECT_EQ(stdout_, bannerLine() + "\n" + kNotSet + kNotSet);
-  EXPECT_EQ(testing::readFile(dir_ / "NET.INI"), ini);
-  EXPECT_EQ(testing::readFile(dir_ / "NET.bak"), ini);
+  EXPECT_EQ(platform::testing::readFile(dir_ / "NET.INI"), ini);
+  EXPECT_EQ(platform::testing::readFile(dir_ / "NET.bak"), ini);
 
   // A 16-byte block holds "A=1234567" but not "USR=joe" besides it: the file stays byte for byte.
   fs::remove(dir_ / "NET.bak");
-  testing::writeFile(dir_ / "NET.INI", ini);
-  testing::writeFile(dir_ / "env", "A=1234567\r\n");
+  platform::testing::writeFile(dir_ / "NET.INI", ini);
+  platform::testing::writeFile(dir_ / "env", "A=1234567\r\n");
   EXPECT_EQ(run("env", "16"), 0);
   EXPECT_EQ(stdout_, bannerLine() + "\n" + kNotSet + kNotSet);
-  EXPECT_EQ(testing::readFile(dir_ / "env"), "A=1234567\r\n");
-  EXPECT_EQ(testing::readFile(dir_ / "NET.bak"), ini);
+  EXPECT_EQ(platform::testing::readFile(dir_ / "env"), "A=1234567\r\n");
+  EXPECT_EQ(platform::testing::readFile(dir_ / "NET.bak"), ini);
 }
 
 TEST_F(ShellEnvRun, AScriptLoadsTheValuesItSet) {
-  testing::writeFile(dir_ / "NET.INI", "[Net]\r\nUser=joe smith\r\nHome=/home/joe\r\n");
-  testing::writeFile(dir_ / "S.CMD", "S[Net]User=USR\r\nS[Net]Home=user-home\r\n");
-  testing::ProcessResult result;
-  if (testing::windowsHost()) {
+  platform::testing::writeFile(dir_ / "NET.INI", "[Net]\r\nUser=joe smith\r\nHome=/home/joe\r\n");
+  platform::testing::writeFile(dir_ / "S.CMD", "S[Net]User=USR\r\nS[Net]Home=user-home\r\n");
+  platform::testing::ProcessResult result;
+  if (platform::testing::windowsHost()) {
     // The same loop for cmd: every line is a "set", whatever its name.
     const std::string binary = fs::absolute(ORMIVA_BINARY).make_preferred().string();
-    testing::writeFile(
+    platform::testing::writeFile(
         dir_ / "script.cmd",
         "@echo off\r\n"
         "set ORMIVA_SHELL_ENV=%CD%\\shell.env\r\n"
@@ -122,12 +122,12 @@ TEST_F(ShellEnvRun, AScriptLoadsTheValuesItSet) {
             "del \"%ORMIVA_SHELL_ENV%\"\r\n"
             "echo %USR%^|end\r\n");
     const char* root = std::getenv("SystemRoot");
-    result = testing::runProcess("cmd.exe", {"/c", "script.cmd"},
-                                 {"SystemRoot=" + std::string(root ? root : "C:\\windows")}, "",
-                                 dir_.path());
+    result = platform::testing::runProcess(
+        "cmd.exe", {"/c", "script.cmd"}, {"SystemRoot=" + std::string(root ? root : "C:\\windows")},
+        "", dir_.path());
   } else {
     // A line that is no shell name must not stop the script.
-    testing::writeFile(
+    platform::testing::writeFile(
         dir_ / "script.sh",
         "ormiva() { " + quoted(ORMIVA_BINARY) +
             " \"$@\"; }\n"
@@ -139,9 +139,9 @@ TEST_F(ShellEnvRun, AScriptLoadsTheValuesItSet) {
             "rm -f \"$ORMIVA_SHELL_ENV\"\n"
             "printf '%s|end\\n' \"$USR\"\n");
     const char* path = std::getenv("PATH");
-    result = testing::runProcess("/bin/sh", {"script.sh"},
-                                 {"PATH=" + std::string(path ? path : "/usr/bin:/bin")}, "",
-                                 dir_.path());
+    result = platform::testing::runProcess("/bin/sh", {"script.sh"},
+                                           {"PATH=" + std::string(path ? path : "/usr/bin:/bin")},
+                                           "", dir_.path());
   }
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.out + result.err, "joe smith|end\n");

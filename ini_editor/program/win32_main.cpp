@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "host/host_platform.h"
-#include "host/win32_names.h"
+#include "platform/host_files.h"
+#include "platform/win32_text.h"
 #include "program/run_on_host.h"
 
 // The command line arrives as UTF-16, so names outside the ANSI code page reach the program whole.
@@ -12,7 +13,7 @@
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i)
-    args.push_back(ormiva::toUtf8(argv[i]));
-  const std::unique_ptr<ormiva::FileSystem> files = ormiva::makeHostFileSystem();
+    args.push_back(platform::toUtf8(argv[i]));
+  const std::unique_ptr<platform::FileSystem> files = platform::makeHostFileSystem();
   return ormiva::runOnHost(args, *files);
 }

@@ -10,8 +10,8 @@
 #include "base/program_exit.h"
 #include "base/text_functions.h"
 #include "rewrite/command_index.h"
+#include "rewrite/key_parts.h"
 #include "rewrite/line_classes.h"
-#include "rewrite/line_keys.h"
 #include "rewrite/line_lists.h"
 #include "rewrite/rewrite_replace.h"
 
@@ -282,7 +282,7 @@ class RewritePass {
         break;
       default:
         runtime_.console.printLine("Internal error 4");
-        endProgram(4);
+        platform::endProgram(4);
     }
   }
 

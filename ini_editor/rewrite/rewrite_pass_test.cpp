@@ -74,7 +74,7 @@ class RewritePassTest : public ::testing::Test {
     try {
       rewriteIni(platform.runtime, oldIni ? &reader : nullptr, writer, commands, replaces);
       writer.close();
-    } catch (const ProgramExit& exit) {
+    } catch (const platform::ProgramExit& exit) {
       exitCode = exit.code;
     }
     return platform.files.files["NEW.INI"];

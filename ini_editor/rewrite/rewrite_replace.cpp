@@ -15,7 +15,7 @@ constexpr std::string_view kEverySection = "[]";
 std::size_t findInUpperCase(std::string_view text, std::string_view pattern, std::size_t start) {
   const std::string_view rest = text.substr(std::min(start, text.size()));
   const auto found = std::search(rest.begin(), rest.end(), pattern.begin(), pattern.end(),
-                                 [](char t, char p) { return upperChar(t) == p; });
+                                 [](char t, char p) { return platform::asciiUpper(t) == p; });
   if (found == rest.end())
     return std::string_view::npos;
   return start + static_cast<std::size_t>(found - rest.begin());

@@ -11,11 +11,11 @@
 
 #include "base/console.h"
 #include "base/environment.h"
-#include "base/file_system.h"
 #include "base/group_membership.h"
 #include "base/interpreter_environment.h"
-#include "base/memory_file.h"
 #include "base/runtime.h"
+#include "platform/file_system.h"
+#include "platform/testing/memory_file_system.h"
 
 namespace ormiva::testing {
 
@@ -44,118 +44,6 @@ class FakeEnvironment : public Environment {
   std::map<std::string, std::string> variables;
 };
 
-/// Files held in memory; `readOnly` names count as not openable for writing.
-class MemoryFileSystem : public FileSystem {
- public:
-  std::unique_ptr<ReadableFile> openRead(const std::string& name) override {
-    auto found = files.find(name);
-    if (found == files.end()) {
-      errno = ENOENT;
-      return nullptr;
-    }
-    return std::make_unique<MemoryFile>(std::make_shared<const std::string>(found->second));
-  }
-  std::unique_ptr<WritableFile> create(const std::string& name) override {
-    if (readOnly.count(name)) {
-      errno = EACCES;
-      return nullptr;
-    }
-    files[name].clear();
-    return std::make_unique<Writer>(files[name]);
-  }
-  std::unique_ptr<WritableFile> createNew(const std::string& name) override {
-    if (files.count(name)) {
-      errno = EEXIST;
-      return nullptr;
-    }
-    return create(name);
-  }
-  bool canOpenReadWrite(const std::string& name) override {
-    return files.count(name) && !readOnly.count(name);
-  }
-  bool remove(const std::string& name) override {
-    if (!files.erase(name)) {
-      errno = ENOENT;
-      return false;
-    }
-    return true;
-  }
-  bool renameNoReplace(const std::string& from, const std::string& to) override {
-    if (!files.count(from) || files.count(to)) {
-      errno = files.count(to) ? EEXIST : ENOENT;
-      return false;
-    }
-    files[to] = files[from];
-    files.erase(from);
-    return true;
-  }
-  /// A name is there as a file, or as a folder that some file's name runs through ("a" for
-  /// "a/b.ini"); "." is always there.
-  bool exists(const std::string& name) override {
-    return files.count(name) || withoutDotSlash(name) == "." || listFolder(name).has_value();
-  }
-  /// The first part after `folder` of every file name inside it; "x" and "./x" are both in ".".
-  std::optional<std::vector<std::string>> listFolder(const std::string& folder) override {
-    std::string prefix(withoutDotSlash(folder));
-    if (prefix == ".") {
-      prefix.clear();
-    } else if (!prefix.ends_with('/')) {
-      prefix += '/';
-    }
-    std::set<std::string> names;
-    for (const auto& entry : files) {
-      std::string_view inside = withoutDotSlash(entry.first);
-      if (!inside.starts_with(prefix))
-        continue;
-      inside.remove_prefix(prefix.size());
-      if (!inside.empty() && inside[0] != '/')
-        names.emplace(inside.substr(0, inside.find('/')));
-    }
-    if (names.empty() && !prefix.empty())
-      return std::nullopt;
-    return std::vector<std::string>(names.begin(), names.end());
-  }
-  bool renameReplacing(const std::string& from, const std::string& to) override {
-    if (!files.count(from)) {
-      errno = ENOENT;
-      return false;
-    }
-    files[to] = files[from];
-    files.erase(from);
-    return true;
-  }
-  bool copyAttributes(const std::string& from, const std::string&) override {
-    errno = ENOENT;
-    return files.count(from) > 0;
-  }
-  bool syncFolder(const std::string&) override { return true; }
-  std::string finalTarget(const std::string& name) override { return name; }
-
-  std::map<std::string, std::string> files;
-  std::map<std::string, bool> readOnly;
-
- private:
-  static std::string_view withoutDotSlash(std::string_view name) {
-    while (name.starts_with("./"))
-      name.remove_prefix(2);
-    return name;
-  }
-
-  class Writer : public WritableFile {
-   public:
-    explicit Writer(std::string& target) : target_(target) {}
-    bool write(const char* data, std::size_t size) override {
-      target_.append(data, size);
-      return true;
-    }
-    bool sync() override { return true; }
-    bool close() override { return true; }
-
-   private:
-    std::string& target_;
-  };
-};
-
 /// Membership answered from a fixed set of groups.
 class FakeMembership : public GroupMembership {
  public:
@@ -181,7 +69,7 @@ class FakeInterpreterEnvironment : public InterpreterEnvironment {
     }
     return true;
   }
-  std::unique_ptr<InterpreterEnvironment> dryRunCopy(FileSystem&) override {
+  std::unique_ptr<InterpreterEnvironment> dryRunCopy(platform::FileSystem&) override {
     return std::make_unique<FakeInterpreterEnvironment>(*this);
   }
   std::map<std::string, std::string> variables;
@@ -192,14 +80,14 @@ class FakeInterpreterEnvironment : public InterpreterEnvironment {
 struct FakePlatform {
   FakeConsole console;
   FakeEnvironment environment;
-  MemoryFileSystem files;
+  platform::testing::MemoryFileSystem files;
   FakeMembership membership;
   FakeInterpreterEnvironment shellVariables;
   Runtime runtime{console, environment, files, membership, shellVariables, {}};
 
   /// A Runtime over these fakes but `other` files (a FaultyFileSystem wrapping `files`, say), with
   /// default options.
-  Runtime runtimeOver(FileSystem& other) {
+  Runtime runtimeOver(platform::FileSystem& other) {
     return {console, environment, other, membership, shellVariables, {}};
   }
 };

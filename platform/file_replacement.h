@@ -1,0 +1,91 @@
+#pragma once
+// A file replaced by a new one written beside it and renamed over it once complete, so the name
+// never holds a partial file; the old file may first be moved to a backup name.
+#include <memory>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace platform {
+
+/// How the new files beside a target are named: the target's name and `suffix`, then with a
+/// number after it when that is taken (a file left by a run that was killed). Each program has
+/// its own suffix, so it can tell its own leftovers.
+struct NewFileNaming {
+  std::string suffix;  ///< ".app-new", say: never a name that a run takes for anything else
+  int names = 100;     ///< how many names are tried for one target
+
+  /// The name tried at attempt `attempt` (0 to names - 1): `target` + suffix, then + attempt.
+  std::string name(const std::string& target, int attempt) const;
+};
+
+/// A new file written under a name of its own.
+struct NewFile {
+  std::unique_ptr<WritableFile> file;  ///< null when it could not be created (errno set)
+  std::string name;                    ///< the name it was (last) tried under
+};
+
+/// Creates a new empty file beside `target` under the first free name of `naming` (createNew);
+/// in the same folder, so a rename puts it in place.
+NewFile createNewFileBeside(FileSystem& files, const std::string& target,
+                            const NewFileNaming& naming);
+
+/// The steps of replacing file `target`, each a single file operation the caller reports in its
+/// own words; the caller puts them in its order. Until finish() every way out (an error, an
+/// exception) rolls back: the new file is removed and the old one, when it was moved to its
+/// backup name, moved back.
+class FileReplacement {
+ public:
+  /// Replaces `target` (a link's final target) with new files named by `naming`.
+  FileReplacement(FileSystem& files, std::string target, NewFileNaming naming);
+  /// Rolls back unless finished.
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  /// Moves the old file to `backup` (never replacing a file there); false with errno set on
+  /// failure (nothing moved).
+  bool moveOldFileAway(const std::string& backup);
+  /// Creates the new file beside the target; null with errno set on failure.
+  WritableFile* createNewFile();
+  /// Gives the new file the attributes of file `from` (the old file, under its name or its
+  /// backup name); false with errno set on failure.
+  bool copyAttributesFrom(const std::string& from);
+  /// Closes the new file; false with errno set on failure.
+  bool closeNewFile();
+  /// Drops the (closed) new file and renames it to the target: over an existing one when
+  /// `replacing`, else only when the target's name is free (the old file moved away). False with
+  /// errno set on failure. Once in place the new file stands under the target's name, and a roll
+  /// back removes it there.
+  bool putInPlace(bool replacing);
+  /// Flushes the target's folder to the disk (after putInPlace); false with errno set.
+  bool flushFolder();
+  /// Drops and removes the new file, which is not wanted after all, and finishes; false with
+  /// errno set when the removal fails.
+  bool removeNewFile();
+  /// Ends the replacement as it stands: nothing is rolled back any more.
+  void finish() { finished_ = true; }
+  /// Once, unless finished: drops and removes the new file (a failure is harmless, no run takes
+  /// its name for anything) and moves the old file back from its backup name. False with errno
+  /// set when the old file could not be moved back: it stays under the backup name.
+  bool rollBack();
+
+  /// The file being replaced.
+  const std::string& target() const { return target_; }
+  /// The backup name the old file was moved to, empty when it was not moved.
+  const std::string& backup() const { return backup_; }
+  /// The new file's name (the target's once in place; empty before it was created).
+  const std::string& newName() const { return newName_; }
+
+ private:
+  FileSystem& files_;
+  std::string target_;
+  NewFileNaming naming_;
+  std::string backup_;
+  std::string newName_;
+  std::unique_ptr<WritableFile> newFile_;
+  bool created_ = false;
+  bool finished_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,173 @@
+#pragma once
+// Files held in memory, for tests.
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/memory_file.h"
+
+namespace platform::testing {
+
+/// Files held in memory by name (a "/" in a name makes folders of its first parts); names in
+/// `readOnly` can't be opened for writing, and with `readOnlyFolder` no name can be added,
+/// renamed or removed (EACCES). No name is a link.
+class MemoryFileSystem : public FileSystem {
+ public:
+  std::map<std::string, std::string> files;  ///< content by name
+  std::set<std::string> folders;             ///< names that are folders besides those of `files`
+  std::map<std::string, bool> readOnly;      ///< names that can't be opened for writing
+  bool readOnlyFolder = false;               ///< no name can be added, renamed or removed
+  std::size_t chunk = static_cast<std::size_t>(-1);  ///< most bytes one read gives
+
+  std::unique_ptr<ReadableFile> openRead(const std::string& name) override {
+    if (folders.count(name))
+      return noFile(EISDIR);
+    auto found = files.find(name);
+    if (found == files.end())
+      return noFile(ENOENT);
+    return std::make_unique<ChunkedFile>(std::make_shared<const std::string>(found->second), chunk);
+  }
+  std::unique_ptr<WritableFile> create(const std::string& name) override {
+    if (folders.count(name))
+      return noFile(EISDIR);
+    if (readOnly.count(name) || (readOnlyFolder && !files.count(name)))
+      return noFile(EACCES);
+    files[name].clear();
+    return std::make_unique<Writer>(*this, name);
+  }
+  std::unique_ptr<WritableFile> createNew(const std::string& name) override {
+    if (files.count(name) || folders.count(name))
+      return noFile(EEXIST);
+    return create(name);
+  }
+  bool canOpenReadWrite(const std::string& name) override {
+    return files.count(name) && !readOnly.count(name);
+  }
+  bool remove(const std::string& name) override {
+    if (!files.count(name))
+      return failWith(ENOENT);
+    if (readOnlyFolder)
+      return failWith(EACCES);
+    files.erase(name);
+    return true;
+  }
+  bool renameNoReplace(const std::string& from, const std::string& to) override {
+    if (!files.count(from) || files.count(to) || folders.count(to))
+      return failWith(files.count(to) || folders.count(to) ? EEXIST : ENOENT);
+    return move(from, to);
+  }
+  bool renameReplacing(const std::string& from, const std::string& to) override {
+    if (!files.count(from))
+      return failWith(ENOENT);
+    if (folders.count(to))
+      return failWith(EISDIR);
+    return move(from, to);
+  }
+  /// A name is there as a file, a folder, or a folder that some file's name runs through ("a"
+  /// for "a/b.txt"); "." is always there.
+  bool exists(const std::string& name) override { return kindOf(name) != FileKind::Missing; }
+  FileKind kindOf(const std::string& name) override {
+    if (files.count(name))
+      return FileKind::Regular;
+    if (folders.count(name) || withoutDotSlash(name) == "." || listFolder(name).has_value())
+      return FileKind::Folder;
+    return FileKind::Missing;
+  }
+  /// The first part after `folder` of every file's and folder's name inside it; "x" and "./x"
+  /// are both in ".".
+  std::optional<std::vector<std::string>> listFolder(const std::string& folder) override {
+    std::string prefix(withoutDotSlash(folder));
+    if (prefix == ".") {
+      prefix.clear();
+    } else if (!prefix.ends_with('/')) {
+      prefix += '/';
+    }
+    std::set<std::string> names;
+    auto add = [&](const std::string& name) {
+      std::string_view inside = withoutDotSlash(name);
+      if (!inside.starts_with(prefix))
+        return;
+      inside.remove_prefix(prefix.size());
+      if (!inside.empty() && inside[0] != '/')
+        names.emplace(inside.substr(0, inside.find('/')));
+    };
+    for (const auto& entry : files)
+      add(entry.first);
+    for (const std::string& name : folders)
+      add(name);
+    if (names.empty() && !prefix.empty() && !folders.count(folder))
+      return std::nullopt;
+    return std::vector<std::string>(names.begin(), names.end());
+  }
+  FileTarget lookUp(const std::string& name) override { return {name, kindOf(name)}; }
+  bool copyAttributes(const std::string& from, const std::string& to) override {
+    if (!files.count(from) || !files.count(to))
+      return failWith(ENOENT);
+    return true;
+  }
+  bool syncFolder(const std::string&) override { return true; }
+
+ private:
+  /// Null, with errno set to `error`: a file that could not be opened.
+  static std::nullptr_t noFile(int error) {
+    errno = error;
+    return nullptr;
+  }
+  static bool failWith(int error) {
+    errno = error;
+    return false;
+  }
+  static std::string_view withoutDotSlash(std::string_view name) {
+    while (name.starts_with("./"))
+      name.remove_prefix(2);
+    return name;
+  }
+  bool move(const std::string& from, const std::string& to) {
+    if (readOnlyFolder)
+      return failWith(EACCES);
+    std::string content = std::move(files[from]);
+    files.erase(from);
+    files[to] = std::move(content);
+    return true;
+  }
+
+  /// A file's content as it was when opened, read at most `chunk` bytes at a time.
+  class ChunkedFile : public MemoryFile {
+   public:
+    ChunkedFile(std::shared_ptr<const std::string> content, std::size_t chunk)
+        : MemoryFile(std::move(content)), chunk_(chunk) {}
+    long read(char* buffer, std::size_t size) override {
+      return MemoryFile::read(buffer, std::min(size, chunk_));
+    }
+
+   private:
+    std::size_t chunk_;
+  };
+
+  /// Appends to the content of its name, looked up on each write, so that a rename elsewhere
+  /// can't leave it dangling (a file renamed while open is written under its old name).
+  class Writer : public WritableFile {
+   public:
+    Writer(MemoryFileSystem& owner, std::string name) : owner_(owner), name_(std::move(name)) {}
+    bool write(const char* data, std::size_t size) override {
+      owner_.files[name_].append(data, size);
+      return true;
+    }
+    bool sync() override { return true; }
+    bool close() override { return true; }
+
+   private:
+    MemoryFileSystem& owner_;
+    std::string name_;
+  };
+};
+
+}  // namespace platform::testing

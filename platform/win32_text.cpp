@@ -1,0 +1,108 @@
+#include "platform/win32_text.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <utility>
+
+namespace platform {
+namespace {
+
+/// `text` converted with `codePage`, or nothing when it is not valid in that code page.
+std::wstring convertToWide(std::string_view text, UINT codePage, DWORD flags) {
+  if (text.empty() || text.size() > INT_MAX)
+    return {};
+  const int size = static_cast<int>(text.size());
+  const int length = ::MultiByteToWideChar(codePage, flags, text.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+  if (length > 0)
+    ::MultiByteToWideChar(codePage, flags, text.data(), size, wide.data(), length);
+  return wide;
+}
+
+/// The longest full path the plain form takes (MAX_PATH less room for an 8.3 name, the limit of
+/// a folder's path).
+constexpr std::size_t kPlainPathLimit = MAX_PATH - 12;
+
+/// Each Win32 error the programs tell apart, with the errno whose reason the messages print.
+constexpr std::pair<DWORD, int> kWin32Errors[] = {
+    {ERROR_FILE_NOT_FOUND, ENOENT},
+    {ERROR_PATH_NOT_FOUND, ENOENT},
+    {ERROR_INVALID_NAME, ENOENT},
+    {ERROR_INVALID_DRIVE, ENOENT},
+    {ERROR_BAD_NETPATH, ENOENT},
+    {ERROR_BAD_PATHNAME, ENOENT},
+    {ERROR_DIRECTORY, ENOENT},
+    {ERROR_FILE_EXISTS, EEXIST},
+    {ERROR_ALREADY_EXISTS, EEXIST},
+    {ERROR_DISK_FULL, ENOSPC},
+    {ERROR_HANDLE_DISK_FULL, ENOSPC},
+    {ERROR_NOT_ENOUGH_MEMORY, ENOMEM},
+    {ERROR_OUTOFMEMORY, ENOMEM},
+    {ERROR_NOT_SAME_DEVICE, EXDEV},
+    {ERROR_TOO_MANY_OPEN_FILES, EMFILE},
+    {ERROR_WRITE_PROTECT, EROFS},
+    {ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG},
+    {ERROR_ACCESS_DENIED, EACCES},
+    {ERROR_SHARING_VIOLATION, EACCES},
+    {ERROR_LOCK_VIOLATION, EACCES},
+    {ERROR_CURRENT_DIRECTORY, EACCES},
+    {ERROR_CANNOT_MAKE, EACCES},
+};
+
+}  // namespace
+
+std::wstring toWide(std::string_view text) {
+  std::wstring wide = convertToWide(text, CP_UTF8, MB_ERR_INVALID_CHARS);
+  return wide.empty() ? convertToWide(text, CP_ACP, 0) : wide;
+}
+
+std::string toUtf8(std::wstring_view text) {
+  if (text.empty() || text.size() > INT_MAX)
+    return {};
+  const int size = static_cast<int>(text.size());
+  const int length =
+      ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string narrow(static_cast<std::size_t>(std::max(length, 0)), '\0');
+  if (length > 0)
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, narrow.data(), length, nullptr, nullptr);
+  return narrow;
+}
+
+std::wstring win32Path(const std::string& name) {
+  std::wstring wide = toWide(name);
+  if (wide.empty() || wide.starts_with(L"\\\\?\\") || wide.starts_with(L"\\\\.\\"))
+    return wide;
+  const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (needed == 0)
+    return wide;
+  std::wstring full(needed, L'\0');
+  const DWORD length = ::GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed)
+    return wide;
+  full.resize(length);
+  if (full.size() < kPlainPathLimit)
+    return wide;
+  // The "\\?\" form is taken as it stands: the full path has its "/" turned to "\" and its "."
+  // and ".." parts resolved.
+  if (full.starts_with(L"\\\\"))
+    return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
+int errnoOfWin32Error(unsigned long error) {
+  for (const auto& [code, value] : kWin32Errors) {
+    if (code == error)
+      return value;
+  }
+  return EIO;
+}
+
+bool failWithLastError() {
+  errno = errnoOfWin32Error(::GetLastError());
+  return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+// The edge between the programs' UTF-8 names and texts and the UTF-16 of the Win32 calls, and
+// the errno that stands for a Win32 error in the messages. Windows builds only.
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+/// `text` (UTF-8) as UTF-16; bytes that are no UTF-8 are taken as the ANSI code page.
+std::wstring toWide(std::string_view text);
+
+/// `text` (UTF-16) as UTF-8.
+std::string toUtf8(std::wstring_view text);
+
+/// File name `name` (UTF-8) as a Win32 call takes it: in the "\\?\" form when its full path is
+/// too long for the plain form, so names of any length work.
+std::wstring win32Path(const std::string& name);
+
+/// The errno that stands for Win32 error `error` (a GetLastError() value): the nearest one, EIO
+/// for any other error and for 0 (a call that failed without saying why).
+int errnoOfWin32Error(unsigned long error);
+
+/// Sets errno to errnoOfWin32Error of the calling thread's last Win32 error, so the messages
+/// give the reason; returns false for use in a failing return.
+bool failWithLastError();
+
+}  // namespace platform
