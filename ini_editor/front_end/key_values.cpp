@@ -12,16 +12,17 @@
 #include "base/text_file.h"
 #include "base/text_functions.h"
 #include "front_end/pause_free_console.h"
-#include "rewrite/key_line_scan.h"
-#include "rewrite/line_classes.h"
-#include "rewrite/key_parts.h"
 #include "platform/file_system.h"
+#include "rewrite/key_line_scan.h"
+#include "rewrite/key_parts.h"
+#include "rewrite/line_classes.h"
 
 namespace ormiva {
 namespace {
 
 std::unique_ptr<platform::ReadableFile> openIni(Runtime& runtime, const ShortText& iniName) {
-  std::unique_ptr<platform::ReadableFile> file = runtime.files.openRead(hostFileName(runtime, iniName));
+  std::unique_ptr<platform::ReadableFile> file =
+      runtime.files.openRead(hostFileName(runtime, iniName));
   if (!file) {
     const int reason = errno;
     if (!runtime.options.silent)

@@ -165,7 +165,8 @@ TEST(UnifiedDiff, GivesThreeLinesOfContextAndMergesHunksWhoseContextsMeet) {
 // that patch applies, without fuzz, to the old lines to give the new ones.
 TEST(UnifiedDiff, IsAShortestEditScriptThatPatchApplies) {
   // Under Wine the Linux /usr/bin/patch is there as a file, but no Windows program.
-  const bool havePatch = !platform::testing::windowsHost() && std::filesystem::exists("/usr/bin/patch");
+  const bool havePatch =
+      !platform::testing::windowsHost() && std::filesystem::exists("/usr/bin/patch");
   for (const auto& [oldLines, newLines] : editedFiles()) {
     const std::string diff = unifiedDiff("SYSTEM.INI", oldLines, newLines);
     const Lines lines = splitLines(diff);
