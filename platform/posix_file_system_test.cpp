@@ -42,8 +42,10 @@ TEST(PosixFileSystem, FollowsLinksToTheFinalTargetAndStopsAfterFortyWithEloop) {
   EXPECT_EQ(files.lookUp((dir / "file" / "x").string()).error, 0);
 
   // A chain of exactly 40 links is followed; one more is a loop.
+  // (Names built as paths: g++ 12 at -O3 warns, wrongly, on "l" + std::to_string(...).)
+  const auto chainLink = [](int number) { return fs::path("l").concat(std::to_string(number)); };
   for (int link = 1; link <= 41; ++link)
-    fs::create_symlink("l" + std::to_string(link - 1), dir / ("l" + std::to_string(link)));
+    fs::create_symlink(chainLink(link - 1), dir / chainLink(link));
   testing::writeFile(dir / "l0", "end");
   const FileTarget forty = files.lookUp((dir / "l40").string());
   EXPECT_EQ(forty.path, (dir / "l0").string());
