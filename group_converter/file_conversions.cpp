@@ -184,16 +184,17 @@ class NewContent {
  public:
   /// Prepares the new content of `target` (as lookUp found it); start() creates its file.
   NewContent(FileSystem& files, const FileTarget& target)
-      : replacement_(files, target.path, kNewFileNaming),
+      : files_(files),
+        replacement_(files, target.path, kNewFileNaming),
         inPlace_(target.kind == FileKind::Other) {}
 
   /// The replacement, whose old file may be moved to its backup name before start().
   platform::FileReplacement& replacement() { return replacement_; }
   /// Creates the file the new content is written to; false (errno set) when that fails.
-  bool start(FileSystem& files) {
+  bool start() {
     if (inPlace_) {
       replacement_.finish();
-      out_.emplace(files.create(replacement_.target()));
+      out_.emplace(files_.create(replacement_.target()));
     } else {
       out_.emplace(replacement_.createNewFile());
     }
@@ -235,6 +236,7 @@ class NewContent {
   std::string newName() const { return holdsTarget() ? std::string() : replacement_.newName(); }
 
  private:
+  FileSystem& files_;
   platform::FileReplacement replacement_;
   bool inPlace_;                   ///< written straight to the target
   std::optional<OutputFile> out_;  ///< once started
@@ -332,7 +334,7 @@ void decompileGroupFile(FileSystem& files, const DriveTable& drives, const std::
   }
   const FileTarget target = lookUpOutput(files, *path, griName, kGriOutput, console);
   NewContent gri(files, target);
-  if (!gri.start(files)) {
+  if (!gri.start()) {
     cannotCreate(griName, kGriOutput, console);
   }
   std::ostream out(&gri.out());
@@ -376,7 +378,7 @@ void createGroupFile(FileSystem& files, const DriveTable& drives, const std::str
                                      : target.kind == FileKind::Regular ? target.path
                                                                         : "";
 
-  if (!grp.start(files)) {
+  if (!grp.start()) {
     reportCreateFailure(grpName, kGrpOutput, console);
     restoreBackup(files, grp.replacement(), grpName, console);
     endProgram(kExitCannotCreateGroup);
