@@ -6,11 +6,11 @@
 #include <sstream>
 #include <string>
 
+#include "exit_codes.h"
 #include "gri_reader.h"
 #include "group_decompiler.h"
 #include "group_layout.h"
 #include "kept_icons.h"
-#include "program_exit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "test_group_image.h"
-#include "test_process.h"
+#include "testing/group_image.h"
+#include "testing/tavlin_run.h"
 
 namespace tavlin::test {
 namespace {
@@ -120,7 +120,7 @@ struct Decompiled {
 };
 
 /// Writes `grp` as main.grp in `dir`, runs tavlin with `args` there and reads main.gri back.
-Decompiled decompile(const ScratchDir& dir, const std::string& grp,
+Decompiled decompile(const TemporaryDirectory& dir, const std::string& grp,
                      const std::vector<std::string>& args) {
   writeBytes(dir / "main.grp", grp);
   writeBytes(dir / "main.gri", std::string(5000, 'z'));  // replaced whole, not overwritten
@@ -138,7 +138,8 @@ struct Created {
 };
 
 /// Writes `gri` as main.gri in `dir`, runs "/c [/s] main.grp main.gri" there and reads main.grp.
-Created create(const ScratchDir& dir, const std::string& gri, bool commandSections = false) {
+Created create(const TemporaryDirectory& dir, const std::string& gri,
+               bool commandSections = false) {
   writeBytes(dir / "main.gri", gri);
   std::vector<std::string> args = {"/c", "main.grp", "main.gri"};
   if (commandSections) {
@@ -221,7 +222,7 @@ TEST(ConformanceCommandLine, ArgumentPositionsChooseBannerUsageAndDirection) {
     for (const std::string& arg : c.args) {
       what += arg + " ";
     }
-    ScratchDir dir;
+    TemporaryDirectory dir;
     writeBytes(dir / "main.grp", grp);
     writeBytes(dir / "main.gri", gri);
     const RunResult run = runTavlin(dir.path(), c.args);
@@ -254,7 +255,7 @@ TEST(ConformanceCommandLine, ArgumentPositionsChooseBannerUsageAndDirection) {
 // run must not count as a conversion and must touch no file.
 TEST(ConformanceCommandLine, SectionSwitchWithoutGriNameConvertsNothing) {
   for (const char* direction : {"/d", "/c"}) {
-    ScratchDir dir;
+    TemporaryDirectory dir;
     const std::string grp = oneItemGroup().bytes();
     writeBytes(dir / "main.grp", grp);
     const RunResult run = runTavlin(dir.path(), {direction, "/s", "main.grp"});
@@ -313,7 +314,7 @@ std::vector<std::string> scatteredGroupLines() {
 }
 
 TEST(ConformanceDecompile, ScatteredGroupByTitle) {
-  ScratchDir dir;
+  TemporaryDirectory dir;
   const Decompiled d = decompile(dir, scatteredGroup().bytes(), {"/d", "./main.grp", "main.gri"});
   EXPECT_EQ(d.run.output, kBanner);
   EXPECT_EQ(d.run.exitCode, 0);
@@ -349,7 +350,7 @@ TEST(ConformanceDecompile, ScatteredGroupByTitle) {
 }
 
 TEST(ConformanceDecompile, ScatteredGroupByCommand) {
-  ScratchDir dir;
+  TemporaryDirectory dir;
   const Decompiled d =
       decompile(dir, scatteredGroup().bytes(), {"/d", "/s", "main.grp", "main.gri"});
   EXPECT_EQ(d.run.output, kBanner);
@@ -403,7 +404,7 @@ TEST(ConformanceDecompile, ShowCommandNamesComeFromTheLowByte) {
   for (const Case& c : cases) {
     GroupImage g;
     g.raw(0, "PMCC").word(6, 38).word(8, c.show).word(22, 36).word(32, 1).text(36, "").fit(38);
-    ScratchDir dir;
+    TemporaryDirectory dir;
     const Decompiled d = decompile(dir, g.bytes(), {"/d", "main.grp", "main.gri"});
     EXPECT_EQ(d.run.exitCode, 0) << c.show;
     EXPECT_EQ(d.gri, griFile("main.grp",
@@ -429,7 +430,7 @@ TEST(ConformanceDecompile, HighOffsetsLongTextsAndUnreadableRecords) {
   g.word(40018, 36864).word(40020, 37200).word(40022, 37300);
   ASSERT_EQ(g.bytes().size(), 40024u);  // slot 2's record at 40014 runs past the end
 
-  ScratchDir dir;
+  TemporaryDirectory dir;
   const Decompiled d = decompile(dir, g.bytes(), {"/d", "main.grp", "main.gri"});
   EXPECT_EQ(d.run.output, kBanner + "Can't read PRG Item Nr. 1\nCan't read PRG Item Nr. 2\n");
   EXPECT_EQ(d.run.exitCode, 0);
@@ -458,7 +459,7 @@ TEST(ConformanceDecompile, FilesCutShort) {
        "Tail"},
   };
   for (const Case& c : cases) {
-    ScratchDir dir;
+    TemporaryDirectory dir;
     const Decompiled d = decompile(dir, c.grp.bytes(), {"/d", "main.grp", "main.gri"});
     EXPECT_EQ(d.run.output, kBanner) << c.what;
     EXPECT_EQ(d.run.exitCode, 0) << c.what;
@@ -511,7 +512,7 @@ TEST(ConformanceDecompile, TagWalk) {
   for (const Case& c : cases) {
     GroupImage g = oneItemGroup();
     g.raw(71, c.tags);
-    ScratchDir dir;
+    TemporaryDirectory dir;
     const Decompiled d = decompile(dir, g.bytes(), {"/d", "main.grp", "main.gri"});
     EXPECT_EQ(d.run.output, kBanner) << c.what;
     EXPECT_EQ(d.run.exitCode, 0) << c.what;
@@ -540,7 +541,7 @@ TEST(ConformanceDecompile, FailuresNameTheProblemAndKeepTheGriFile) {
       {"one byte off", true, "PMCD" + rest, "Invalid GRP file\n", 5},
   };
   for (const Case& c : cases) {
-    ScratchDir dir;
+    TemporaryDirectory dir;
     if (c.grpExists) {
       writeBytes(dir / "main.grp", c.grp);
     }
@@ -553,7 +554,7 @@ TEST(ConformanceDecompile, FailuresNameTheProblemAndKeepTheGriFile) {
 }
 
 TEST(ConformanceDecompile, GriFileThatCannotBeCreated) {
-  ScratchDir dir;
+  TemporaryDirectory dir;
   writeBytes(dir / "main.grp", oneItemGroup().bytes());
   const RunResult run = runTavlin(dir.path(), {"/d", "main.grp", "nodir/main.gri"});
   EXPECT_EQ(run.output, kBanner + "Can't create outputfile <nodir/main.gri>\n");
@@ -562,7 +563,7 @@ TEST(ConformanceDecompile, GriFileThatCannotBeCreated) {
 
 // Names and texts are printed as they are, percent signs included.
 TEST(ConformanceDecompile, PercentSignsInNames) {
-  ScratchDir dir;
+  TemporaryDirectory dir;
   writeBytes(dir / "a%s%n.grp", oneItemGroup().bytes());
   const RunResult run = runTavlin(dir.path(), {"/d", "a%s%n.grp", "b%s.gri"});
   EXPECT_EQ(run.output, kBanner);
@@ -578,7 +579,7 @@ TEST(ConformanceDecompile, PercentSignsInNames) {
 // Creating
 
 TEST(ConformanceCreate, GroupWithoutItemsExactBytes) {
-  ScratchDir dir;
+  TemporaryDirectory dir;
   const Created c = create(dir, crlf({"[Group Info]", "PRGName=Empty"}));
   EXPECT_EQ(c.run.output, kBanner + "10");
   EXPECT_EQ(c.run.exitCode, 0);
@@ -603,7 +604,7 @@ TEST(ConformanceCreate, GroupWithoutItemsExactBytes) {
 }
 
 TEST(ConformanceCreate, EmptyGriFileGivesAnEmptyGroup) {
-  ScratchDir dir;
+  TemporaryDirectory dir;
   const Created c = create(dir, "");
   EXPECT_EQ(c.run.output, kBanner + "10");
   EXPECT_EQ(c.run.exitCode, 0);
@@ -673,7 +674,7 @@ std::string toolsGroup() {
 }
 
 TEST(ConformanceCreate, TaggedGroupExactBytes) {
-  ScratchDir dir;
+  TemporaryDirectory dir;
   const Created c = create(dir, toolsGri());
   EXPECT_EQ(c.run.output, kBanner + "10");
   EXPECT_EQ(c.run.exitCode, 0);
@@ -681,7 +682,7 @@ TEST(ConformanceCreate, TaggedGroupExactBytes) {
 }
 
 TEST(ConformanceRoundTrip, CreatedGroupDecompilesAndBuildsAgain) {
-  ScratchDir dir;
+  TemporaryDirectory dir;
   writeBytes(dir / "main.grp", toolsGroup());
   const Decompiled d = decompile(dir, toolsGroup(), {"/d", "main.grp", "main.gri"});
   EXPECT_EQ(d.run.exitCode, 0);
@@ -717,7 +718,7 @@ TEST(ConformanceRoundTrip, CreatedGroupDecompilesAndBuildsAgain) {
                                         "IconNr=0",
                                         "ShortCut=65535",
                                         "Path="}));
-  ScratchDir again;
+  TemporaryDirectory again;
   const Created c = create(again, readBytes(dir / "main.gri"));
   EXPECT_EQ(c.run.output, kBanner + "10");
   EXPECT_EQ(c.grp, toolsGroup());
@@ -728,7 +729,7 @@ TEST(ConformanceCreate, SectionsNameCommandsOrTitles) {
       crlf({"[Group Info]", "PRGName=S", "LowerRightX=100", "LowerRightY=50", "[C:\\APP.EXE]",
             "IconTitle=App", "[C:\\B.EXE]", "Command=C:\\C.EXE"});
   {
-    ScratchDir dir;
+    TemporaryDirectory dir;
     const Created c = create(dir, gri, true);
     EXPECT_EQ(c.run.output, kBanner + "Key <Command> found, but /s command in commandline\n10");
     EXPECT_EQ(c.run.exitCode, 0);
@@ -741,7 +742,7 @@ TEST(ConformanceCreate, SectionsNameCommandsOrTitles) {
     EXPECT_EQ(c.grp, e.sealed());
   }
   {
-    ScratchDir dir;
+    TemporaryDirectory dir;
     const Created c = create(dir, gri, false);
     EXPECT_EQ(c.run.output,
               kBanner + "Key <IconTitle found>, but no /s command in commandline\n10");
@@ -759,7 +760,7 @@ TEST(ConformanceCreate, SectionsNameCommandsOrTitles) {
 // Section lines lose their first and last character whatever they are, keys are taken
 // literally, and every key that is not known draws its warning in the order of the lines.
 TEST(ConformanceCreate, SectionNamesKeysAndWarnings) {
-  ScratchDir dir;
+  TemporaryDirectory dir;
   const Created c = create(dir, crlf({"[group info]",
                                       "UpperLeftX =5",
                                       " PRGName=Blank",
@@ -819,7 +820,7 @@ TEST(ConformanceCreate, NumbersAreTakenModulo65536) {
       {"+-1", 0},         {"0x10", 0},     {"100000000000000000005", 5},
   };
   for (const Case& c : cases) {
-    ScratchDir dir;
+    TemporaryDirectory dir;
     const Created run = create(dir, crlf({"[Group Info]", "UpperLeftX="s + c.value}));
     EXPECT_EQ(run.run.output, kBanner + "10") << c.value;
     EXPECT_EQ(wordAt(run.grp, 10), c.word) << c.value;
@@ -866,7 +867,7 @@ TEST(ConformanceCreate, OnlyMinimizedOneSetsTheFlag) {
   for (const Case& c : cases) {
     std::vector<std::string> lines = {"[A]"};
     lines.insert(lines.end(), c.lines.begin(), c.lines.end());
-    ScratchDir dir;
+    TemporaryDirectory dir;
     const Created run = create(dir, crlf(lines));
     EXPECT_EQ(run.run.output, kBanner + "10") << c.lines.back();
     EXPECT_EQ(run.grp, singleItemGroup(c.minimized ? tagged : "")) << c.lines.back();
@@ -905,7 +906,7 @@ TEST(ConformanceCreate, DisplayNamesInAnyCase) {
   for (const Case& c : cases) {
     std::vector<std::string> lines = {"[Group Info]"};
     lines.insert(lines.end(), c.lines.begin(), c.lines.end());
-    ScratchDir dir;
+    TemporaryDirectory dir;
     const Created run = create(dir, crlf(lines));
     EXPECT_EQ(run.run.output, kBanner + c.warnings + "10") << c.lines.back();
     EXPECT_EQ(wordAt(run.grp, 8), c.show) << c.lines.back();
@@ -917,7 +918,7 @@ TEST(ConformanceCreate, DisplayNamesInAnyCase) {
 TEST(ConformanceCreate, LongLinesAreReadIn254CharacterPieces) {
   const std::string x46(46, 'x');
   const std::string c246(246, 'c');
-  ScratchDir dir;
+  TemporaryDirectory dir;
   const Created c = create(dir, crlf({"[Group Info]", "PRGName=" + std::string(246, 'x') + x46,
                                       "UpperLeftX=" + std::string(242, ' ') + "7", "[I]",
                                       "Command=" + c246 + "Path=C:\\X"}));
@@ -936,7 +937,7 @@ TEST(ConformanceCreate, LongLinesAreReadIn254CharacterPieces) {
 }
 
 TEST(ConformanceCreate, LoneLineFeedsAndCtrlZ) {
-  ScratchDir dir;
+  TemporaryDirectory dir;
   const Created c = create(dir, "[Group Info]\nPRGName=Z\n[A]\r\nShortCut=5\n\x1a[B]\r\n");
   EXPECT_EQ(c.run.output, kBanner + "10");
   GroupImage e = createdHeader({.groupSize = 66, .right = 80, .bottom = 93});
@@ -951,7 +952,7 @@ TEST(ConformanceCreate, LoneLineFeedsAndCtrlZ) {
 }
 
 TEST(ConformanceCreate, LastLineWithoutLineEnd) {
-  ScratchDir dir;
+  TemporaryDirectory dir;
   const Created c = create(dir, "[Group Info]\r\nPRGName=Z");
   EXPECT_EQ(c.run.output, kBanner + "10");
   GroupImage e = createdHeader({.groupSize = 39});
@@ -993,7 +994,7 @@ TEST(ConformanceCreate, DefaultRectangleFromTheItemCount) {
     }
     const std::string what =
         std::to_string(c.items) + " items, " + std::to_string(c.header.size()) + " header lines";
-    ScratchDir dir;
+    TemporaryDirectory dir;
     const Created run = create(dir, crlf(lines));
     EXPECT_EQ(run.run.output, kBanner + "10") << what;
     EXPECT_EQ(wordAt(run.grp, 14), c.right) << what;
@@ -1006,7 +1007,7 @@ TEST(ConformanceCreate, BackupKeepsTheOldestGroup) {
   const std::string one = crlf({"[Group Info]", "PRGName=One", "[Item]", "Path=C:\\A\\LONG\\PATH"});
   const std::string two = crlf({"[Group Info]", "PRGName=Two"});
   {
-    ScratchDir dir;
+    TemporaryDirectory dir;
     writeBytes(dir / "main.grp", "oldest group");
     Created c = create(dir, one);
     EXPECT_EQ(c.run.output, kBanner + "10");
@@ -1025,7 +1026,7 @@ TEST(ConformanceCreate, BackupKeepsTheOldestGroup) {
     const char* backup;
   };
   for (const Case& c : {Case{"MAIN.GRP", "MAIN.GRb"}, Case{"group", "groub"}}) {
-    ScratchDir dir;
+    TemporaryDirectory dir;
     writeBytes(dir / c.grp, "old");
     writeBytes(dir / "main.gri", one);
     const RunResult run = runTavlin(dir.path(), {"/c", c.grp, "main.gri"});
@@ -1036,7 +1037,7 @@ TEST(ConformanceCreate, BackupKeepsTheOldestGroup) {
     EXPECT_EQ(readBytes(dir / c.backup), "old") << c.grp;
   }
   {
-    ScratchDir dir;
+    TemporaryDirectory dir;
     const Created c = create(dir, one);
     EXPECT_EQ(c.run.output, kBanner + "10");
     EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"main.gri", "main.grp"}));
@@ -1044,7 +1045,7 @@ TEST(ConformanceCreate, BackupKeepsTheOldestGroup) {
 }
 
 TEST(ConformanceCreate, KeyLinesBeforeTheFirstSectionAreIgnored) {
-  ScratchDir dir;
+  TemporaryDirectory dir;
   const Created c = create(dir, crlf({"PRGName=Stray", "ShortCut=5", "[Group Info]", "PosX=1"}));
   EXPECT_EQ(c.run.exitCode, 0);
   EXPECT_EQ(c.run.output.substr(0, kBanner.size()), kBanner);
@@ -1092,7 +1093,7 @@ TEST(ConformanceCreate, FailuresKeepTheOldGroup) {
        "Not enough memory to create GRP file\n", 1},
   };
   for (const Case& c : cases) {
-    ScratchDir dir;
+    TemporaryDirectory dir;
     writeBytes(dir / "main.grp", "old group");
     if (!c.gri.empty()) {
       writeBytes(dir / "main.gri", c.gri);
@@ -1114,7 +1115,7 @@ TEST(ConformanceCreate, GroupOfExactly65535Bytes) {
         bigItems(63, 254) + crlf({concat({"[", std::string(252, 'T'), "]"}),
                                   concat({"Command=", std::string(246, 'c')}),
                                   concat({"IconFile=", std::string(iconFile, 'i')})});
-    ScratchDir dir;
+    TemporaryDirectory dir;
     writeBytes(dir / "main.grp", "old group");
     const Created c = create(dir, gri);
     if (iconFile == 192) {
@@ -1134,7 +1135,7 @@ TEST(ConformanceCreate, GroupOfExactly65535Bytes) {
 
 // Texts are bytes: characters above 127 go both ways unchanged.
 TEST(ConformanceRoundTrip, HighBytesPassUnchanged) {
-  ScratchDir dir;
+  TemporaryDirectory dir;
   const Created c =
       create(dir, crlf({"[Group Info]", "PRGName=Gr\x81ppe", "[\xe4\xff]", "Command=\xff.exe"}));
   EXPECT_EQ(c.run.output, kBanner + "10");
@@ -1157,7 +1158,7 @@ TEST(ConformanceRoundTrip, HighBytesPassUnchanged) {
 // A GRI file that opens but cannot be read (a folder on this host) is no empty GRI file: the old
 // group stays as it was.
 TEST(ConformanceCreate, UnreadableGriFileChangesNothing) {
-  ScratchDir dir;
+  TemporaryDirectory dir;
   writeBytes(dir / "main.grp", "old group");
   fs::create_directory(dir / "main.gri");
   const RunResult run = runTavlin(dir.path(), {"/c", "main.grp", "main.gri"});
@@ -1172,7 +1173,7 @@ TEST(ConformanceCreate, UnreadableGriFileChangesNothing) {
 // A GRP file that opens but yields no header bytes (a folder on this host) is a header that
 // could not be read, or one that could not be opened: the GRI file stays as it was.
 TEST(ConformanceDecompile, UnreadableGrpFileIsAHeaderFailure) {
-  ScratchDir dir;
+  TemporaryDirectory dir;
   fs::create_directory(dir / "main.grp");
   writeBytes(dir / "main.gri", "keep me\r\n");
   const RunResult run = runTavlin(dir.path(), {"/d", "main.grp", "main.gri"});
@@ -1186,7 +1187,7 @@ TEST(ConformanceDecompile, UnreadableGrpFileIsAHeaderFailure) {
 TEST(ConformanceCreate, GrpFileThatCannotBeCreated) {
   const std::string gri = crlf({"[Group Info]", "PRGName=G"});
   {
-    ScratchDir dir;
+    TemporaryDirectory dir;
     writeBytes(dir / "main.gri", gri);
     const RunResult run = runTavlin(dir.path(), {"/c", "nodir/x.grp", "main.gri"});
     EXPECT_EQ(run.output, kBanner + "Can't create outfile <nodir/x.grp>\n");
@@ -1194,7 +1195,7 @@ TEST(ConformanceCreate, GrpFileThatCannotBeCreated) {
   }
   {
     // A folder of the group's name whose backup name is taken: neither rename nor create works.
-    ScratchDir dir;
+    TemporaryDirectory dir;
     writeBytes(dir / "main.gri", gri);
     fs::create_directory(dir / "x.grp");
     writeBytes(dir / "x.grb", "older");
@@ -1212,7 +1213,7 @@ TEST(ConformanceCreate, MemoryRunningOutChangesNothing) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "address space cap does not fit the sanitizers";
 #else
-  ScratchDir dir;
+  TemporaryDirectory dir;
   writeBytes(dir / "main.grp", "old group");
   std::string gri;
   gri.reserve(2'000'000 * 5);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "group_format.h"
-#include "test_process.h"
+#include "testing/tavlin_run.h"
 
 namespace tavlin::test {
 namespace {
@@ -72,7 +72,7 @@ TEST(EditedGroups, EverySampleKeepsEveryIconWhenCreatedOverItself) {
   ASSERT_GE(samples.size(), 10u);
   for (const fs::path& sample : samples) {
     const std::string what = sample.string();
-    ScratchDir dir;
+    TemporaryDirectory dir;
     fs::copy_file(sample, dir / "A.GRP");
     ASSERT_EQ(runTavlin(dir.path(), {"/d", "A.GRP", "A.GRI"}).exitCode, 0) << what;
     // One title renamed: the first item section.
@@ -106,7 +106,7 @@ TEST(EditedGroups, EverySampleKeepsEveryIconWhenCreatedOverItself) {
 
 TEST(EditedGroups, ADosNameInAnotherLetterCaseKeepsTheIconsOfTheGroupFound) {
   const fs::path main = kSamples / "win31igdrv" / "MAIN.GRP";
-  ScratchDir dir;
+  TemporaryDirectory dir;
   fs::create_directories(dir / "c" / "windows");
   fs::copy_file(main, dir / "c" / "windows" / "main.grp");
   const RunSetup drives{.environment = {"DOS_DRIVES=C=c"}};
@@ -131,7 +131,7 @@ TEST(EditedGroups, ADosNameInAnotherLetterCaseKeepsTheIconsOfTheGroupFound) {
 TEST(EditedGroups, ItemWhoseIconFileOrNumberChangedLosesOnlyItsIcon) {
   const fs::path main = kSamples / "win31igdrv" / "MAIN.GRP";
   for (const char* change : {"IconFile=C:\\WINDOWS\\NEW.EXE", "IconNr=1"}) {
-    ScratchDir dir;
+    TemporaryDirectory dir;
     fs::copy_file(main, dir / "MAIN.GRP");
     ASSERT_EQ(runTavlin(dir.path(), {"/d", "MAIN.GRP", "MAIN.GRI"}).exitCode, 0);
     const std::string gri = readBytes(dir / "MAIN.GRI");
@@ -185,7 +185,7 @@ TEST(EditedGroups, InputThatCannotBeTakenIsRefusedBeforeAnythingIsTouched) {
        7},
   };
   for (const Case& c : cases) {
-    ScratchDir dir;
+    TemporaryDirectory dir;
     const std::string main = readBytes(kSamples / "win31igdrv" / "MAIN.GRP");
     writeBytes(dir / "MAIN.GRP", main);
     ASSERT_EQ(runTavlin(dir.path(), {"/d", "MAIN.GRP", "MAIN.GRI"}).exitCode, 0);
@@ -211,7 +211,7 @@ TEST(EditedGroups, InputThatCannotBeTakenIsRefusedBeforeAnythingIsTouched) {
 }
 
 TEST(EditedGroups, Utf8GriFilesRoundTripThroughTheCodePage) {
-  ScratchDir dir;
+  TemporaryDirectory dir;
   const std::string gri =
       "\xEF\xBB\xBF[Group Info]\r\nPRGName=Gr\xC3\xB6\xC3\x9F"
       "e\r\n\r\n[Caf\xC3\xA9]\r\nCommand=CAF\xC3\x89.EXE\r\nShortCut=Ctrl+Alt+D\r\n";
@@ -265,7 +265,7 @@ TEST(EditedGroups, LongOptionsStandAnywhereAndSwitchesTakeADash) {
     for (const std::string& arg : c.args) {
       what += arg + " ";
     }
-    ScratchDir dir;
+    TemporaryDirectory dir;
     writeBytes(dir / "g.gri", "[Group Info]\r\nPRGName=G\r\n");
     writeBytes(dir / "g.grp", readBytes(kSamples / "win31igdrv" / "TOOLS.GRP"));
     const RunResult run = runTavlin(dir.path(), c.args);

@@ -9,17 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "program_exit.h"
+#include "exit_codes.h"
+#include "platform/testing/faulty_file_system.h"
+#include "platform/testing/memory_file_system.h"
 #include "tavlin_driver.h"
-#include "test_fake_files.h"
-#include "test_process.h"
+#include "testing/tavlin_run.h"
 
 namespace tavlin {
 namespace {
 
-using test::Failure;
-using test::FakeFileSystem;
-using test::FileCall;
+using platform::testing::FileOperation;
 using Files = std::map<std::string, std::string>;
 
 /// A run of tavlin on memory files.
@@ -34,34 +33,36 @@ struct Outcome {
   int exitCode = 0;
   std::string output;
   Files files;
-  std::vector<FileCall> log;
+  std::vector<FileOperation> log;
 };
 
-/// The fault of one run: none, one failing call, or a disk that fills up.
+/// The fault of one run: none, one failing call, or a disk that fills up. (Writes that take
+/// part of their bytes, or none, are the host file system's to go on with: see writeFully.)
 struct Fault {
   int at = 0;
-  Failure failure = Failure::Error;
   std::size_t diskSpace = static_cast<std::size_t>(-1);
 };
 
 Outcome run(const std::vector<std::string>& args, const Files& files, const Fault& fault) {
-  FakeFileSystem fake;
-  fake.files = files;
-  fake.chunk = 256;  // several reads and writes a file
-  fake.failAt = fault.at;
-  fake.failure = fault.failure;
-  fake.diskSpace = fault.diskSpace;
+  platform::testing::MemoryFileSystem memory;
+  memory.files = files;
+  memory.chunk = 256;  // several reads a file
+  platform::testing::FaultyFileSystem faulty(memory);
+  faulty.shouldFail = [at = fault.at](const FileOperation& operation) {
+    return operation.index == at;
+  };
+  faulty.diskSpace = fault.diskSpace;
   std::ostringstream console;
   Outcome outcome;
   try {
     runTavlin(
-        args, fake, [] { return std::tm{}; }, console, "");
+        args, faulty, [] { return std::tm{}; }, console, "");
   } catch (const ProgramExit& exit) {
     outcome.exitCode = exit.code;
   }
   outcome.output = console.str();
-  outcome.files = fake.files;
-  outcome.log = fake.log;
+  outcome.files = memory.files;
+  outcome.log = faulty.log;
   return outcome;
 }
 
@@ -94,14 +95,10 @@ void checkEveryFault(const Scenario& scenario) {
 
   std::vector<Fault> faults;
   for (int n = 1; n <= static_cast<int>(clean.log.size()); ++n) {
-    faults.push_back({n, Failure::Error});
-    if (clean.log[static_cast<std::size_t>(n) - 1].kind == FileCall::Write) {
-      faults.push_back({n, Failure::ShortWrite});
-      faults.push_back({n, Failure::NothingWritten});
-    }
+    faults.push_back({n});
   }
   for (const std::size_t space : {std::size_t{0}, size / 2, size - 1}) {
-    faults.push_back({0, Failure::Error, space});
+    faults.push_back({0, space});
   }
 
   for (const Fault& fault : faults) {
@@ -110,9 +107,9 @@ void checkEveryFault(const Scenario& scenario) {
     if (fault.at == 0) {
       label += "disk space " + std::to_string(fault.diskSpace);
     } else {
-      const FileCall& call = failed.log.at(static_cast<std::size_t>(fault.at) - 1);
+      const FileOperation& call = failed.log.at(static_cast<std::size_t>(fault.at) - 1);
       label += "call " + std::to_string(fault.at) + " (kind " + std::to_string(call.kind) + " on " +
-               call.name + ", failure " + std::to_string(static_cast<int>(fault.failure)) + ")";
+               call.name + ")";
     }
     if (failed.exitCode == 0) {
       EXPECT_EQ(failed.files, clean.files) << label;
@@ -127,7 +124,7 @@ void checkEveryFault(const Scenario& scenario) {
     // reports the failure with the fault-free result in place.
     const bool afterTheRename =
         fault.at != 0 &&
-        failed.log.at(static_cast<std::size_t>(fault.at) - 1).kind == FileCall::Fsync &&
+        failed.log.at(static_cast<std::size_t>(fault.at) - 1).kind == FileOperation::SyncFolder &&
         failed.files == clean.files;
     for (const auto& [name, content] : scenario.files) {
       EXPECT_TRUE(afterTheRename || keptWhole(failed.files, name, content))

@@ -1,24 +1,34 @@
 #include "file_conversions.h"
 
 #include <cerrno>
-#include <cstring>
 #include <istream>
 #include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "dos_names.h"
-#include "file_replacement.h"
+#include "buffered_files.h"
+#include "exit_codes.h"
 #include "gri_reader.h"
 #include "group_format.h"
 #include "group_layout.h"
 #include "kept_icons.h"
-#include "program_exit.h"
+#include "platform/dos_name_lookup.h"
+#include "platform/file_replacement.h"
 
 namespace tavlin {
 
+using platform::DriveTable;
+using platform::FileKind;
+using platform::FileSystem;
+using platform::FileTarget;
+using platform::reasonText;
+
 namespace {
+
+/// How tavlin names the new file written beside a GRP or GRI file: "<target>.tavlin-new", then
+/// "<target>.tavlin-new1" and on when a killed run left that.
+const platform::NewFileNaming kNewFileNaming{".tavlin-new"};
 
 /// The item table may reach 34 + 2 × 65535 bytes; everything else lies within 65535 + 255.
 constexpr std::size_t kReachableBytes = kGroupHeaderSize + 2 * 65535;
@@ -35,7 +45,7 @@ constexpr std::size_t kReachableBytes = kGroupHeaderSize + 2 * 65535;
   endProgram(kExitCannotOpenInput);
 }
 
-std::vector<std::uint8_t> readGroupImage(FileSystem& files, const DriveFolders& drives,
+std::vector<std::uint8_t> readGroupImage(FileSystem& files, const DriveTable& drives,
                                          const std::string& grpName, std::ostream& console) {
   const std::optional<std::string> path = hostPath(files, drives, grpName);
   if (!path) {
@@ -49,7 +59,7 @@ std::vector<std::uint8_t> readGroupImage(FileSystem& files, const DriveFolders& 
   // A header that could not be read whole is the header error; a failure further on is reported
   // with its reason rather than decompiling part of the group.
   if (grp.error() != 0 && image.size() >= kGroupHeaderSize) {
-    console << "Can't read inputfile <" << grpName << ">: " << std::strerror(grp.error()) << "\n";
+    console << "Can't read inputfile <" << grpName << ">: " << reasonText(grp.error()) << "\n";
     endProgram(kExitCannotOpenInput);
   }
   switch (checkGroupHeader(image)) {
@@ -65,7 +75,7 @@ std::vector<std::uint8_t> readGroupImage(FileSystem& files, const DriveFolders& 
   return image;
 }
 
-GroupInfo readGriFile(FileSystem& files, const DriveFolders& drives, const std::string& griName,
+GroupInfo readGriFile(FileSystem& files, const DriveTable& drives, const std::string& griName,
                       const GriOptions& options, std::ostream& console) {
   const std::optional<std::string> path = hostPath(files, drives, griName);
   if (!path) {
@@ -79,7 +89,7 @@ GroupInfo readGriFile(FileSystem& files, const DriveFolders& drives, const std::
   GroupInfo group = readGroupInfo(in, options, console);
   if (gri.error() != 0) {
     // A group built from part of the file would silently lose the rest.
-    console << "Can't read GRI-File <" << griName << ">: " << std::strerror(gri.error()) << "\n";
+    console << "Can't read GRI-File <" << griName << ">: " << reasonText(gri.error()) << "\n";
     endProgram(kExitCannotOpenInput);
   }
   if (group.notText) {
@@ -146,7 +156,7 @@ void reportCreateFailure(const std::string& name, OutputMessages messages, std::
 /// Writes the "Can't write" line of `name` with the reason `error`.
 void reportWriteFailure(const std::string& name, int error, OutputMessages messages,
                         std::ostream& console) {
-  console << "Can't write " << messages.fileWord << " <" << name << ">: " << std::strerror(error)
+  console << "Can't write " << messages.fileWord << " <" << name << ">: " << reasonText(error)
           << "\n";
 }
 
@@ -166,55 +176,142 @@ FileTarget lookUpOutput(FileSystem& files, const std::string& path, const std::s
   return target;
 }
 
-/// Removes the temporary file of a failed replacement, saying so when that fails too.
-void discardReplacement(FileReplacement& replacement, std::ostream& console) {
-  const std::string name = replacement.temporaryName();
-  if (const int error = replacement.discard(); error != 0) {
-    console << "Can't delete <" << name << ">: " << std::strerror(error) << "\n";
+/// The new content of an output file. It is written under a name of its own beside the file it
+/// replaces and takes that file's name only once it is complete and on the disk, so a failed or
+/// interrupted run never leaves a cut file under the name. A target that is no regular file (a
+/// device such as /dev/full) can't be renamed over: it is written in place.
+class NewContent {
+ public:
+  /// Prepares the new content of `target` (as lookUp found it); start() creates its file.
+  NewContent(FileSystem& files, const FileTarget& target)
+      : files_(files),
+        replacement_(files, target.path, kNewFileNaming),
+        inPlace_(target.kind == FileKind::Other) {}
+
+  /// The replacement, whose old file may be moved to its backup name before start().
+  platform::FileReplacement& replacement() { return replacement_; }
+  /// Creates the file the new content is written to; false (errno set) when that fails.
+  bool start() {
+    if (inPlace_) {
+      replacement_.finish();
+      out_.emplace(files_.create(replacement_.target()));
+    } else {
+      out_.emplace(replacement_.createNewFile());
+    }
+    return out_->isOpen();
+  }
+  /// True once start() was called.
+  bool started() const { return out_.has_value(); }
+  /// The stream the new content is written to (after start()).
+  OutputFile& out() { return *out_; }
+  /// errno of the first failed write, flush or close, or 0.
+  int error() const { return out_->error(); }
+  /// Writes out what is buffered and flushes the new file to the disk; false when that failed.
+  bool flush() {
+    // A device has no disk to flush to.
+    return inPlace_ ? out_->pubsync() == 0 : out_->flushToDisk();
+  }
+  /// After flush(): closes the new file, gives it the attributes of the file `attributesFrom`
+  /// (unless empty), renames it to the target and flushes the folder. errno of the first step
+  /// that failed, or 0.
+  int commit(const std::string& attributesFrom) {
+    if (!out_->close()) {
+      return out_->error();
+    }
+    if (inPlace_) {
+      return 0;
+    }
+    if (!attributesFrom.empty() && !replacement_.copyAttributesFrom(attributesFrom)) {
+      return errno;
+    }
+    if (!replacement_.putInPlace(true)) {
+      return errno;
+    }
+    replacement_.finish();
+    return replacement_.flushFolder() ? 0 : errno;
+  }
+  /// True once the new content lies under the target's name.
+  bool holdsTarget() const { return inPlace_ || replacement_.newName() == replacement_.target(); }
+  /// The new file's name while it is not in place (empty when there is none).
+  std::string newName() const { return holdsTarget() ? std::string() : replacement_.newName(); }
+
+ private:
+  FileSystem& files_;
+  platform::FileReplacement replacement_;
+  bool inPlace_;                   ///< written straight to the target
+  std::optional<OutputFile> out_;  ///< once started
+};
+
+/// Removes the new file of a failed replacement, saying so when that fails too. Any backup is
+/// left for restoreBackup.
+void discardNewFile(NewContent& content, std::ostream& console) {
+  const std::string name = content.newName();
+  if (content.started()) {
+    content.out().close();  // a file that is still open cannot be removed everywhere
+  }
+  if (name.empty()) {
+    content.replacement().finish();
+    return;
+  }
+  if (!content.replacement().removeNewFile()) {
+    console << "Can't delete <" << name << ">: " << reasonText(errno) << "\n";
   }
 }
 
-/// Gives the old group, moved to `backupName` by this run, its name `grpName` back.
-void restoreBackup(FileSystem& files, const std::string& backupName, const std::string& grpPath,
+/// Gives the old group, moved to its backup name by this run, its name `grpName` back; the
+/// replacement is over.
+void restoreBackup(FileSystem& files, platform::FileReplacement& replacement,
                    const std::string& grpName, std::ostream& console) {
-  if (!backupName.empty() && !files.renameNoReplace(backupName, grpPath)) {
+  replacement.finish();
+  const std::string& backupName = replacement.backup();
+  if (!backupName.empty() && !files.renameNoReplace(backupName, replacement.target())) {
     console << "Can't rename <" << backupName << "> back to <" << grpName
-            << ">: " << std::strerror(errno) << "\n";
+            << ">: " << reasonText(errno) << "\n";
   }
 }
 
-/// Moves the old group `target` aside to its backup name and returns that name; returns "" when
-/// an older backup is there already (the oldest one is kept). A backup that cannot be made ends
-/// the run with the GRP file untouched: writing on would leave the group without any copy. The
-/// backup is named after the file found, and an old one in another letter case counts (several
-/// of them too: the oldest is among them).
-std::string makeBackup(FileSystem& files, const FileTarget& target, const std::string& grpName,
-                       std::ostream& console) {
-  std::string builtName = target.path;
+/// Moves the old group, the target of `replacement`, aside to its backup name and tells whether
+/// it did; not when an older backup is there already (the oldest one is kept). A backup that
+/// cannot be made ends the run with the GRP file untouched: writing on would leave the group
+/// without any copy. The backup is named after the file found, and an old one in another letter
+/// case counts (several of them too: the oldest is among them).
+bool makeBackup(FileSystem& files, platform::FileReplacement& replacement,
+                const std::string& grpName, std::ostream& console) {
+  std::string builtName = replacement.target();
   builtName.back() = 'b';
-  const std::optional<std::string> found = findIgnoringCase(files, builtName);
-  if (!found) {
-    return "";
+  const platform::FoundName found = platform::findDosName(files, builtName);
+  if (found.ambiguous) {
+    return false;
   }
-  const std::string& backupName = *found;
-  if (files.renameNoReplace(target.path, backupName)) {
-    return backupName;
+  const std::string& backupName = found.path;
+  if (replacement.moveOldFileAway(backupName)) {
+    return true;
   }
   int error = errno;
   if (error == EEXIST && files.isFolder(backupName)) {
     error = EISDIR;  // a folder under the backup's name is no older backup
   }
   if (error != EEXIST) {
-    console << "Can't rename <" << grpName << "> to <" << backupName
-            << ">: " << std::strerror(error) << "\n";
+    console << "Can't rename <" << grpName << "> to <" << backupName << ">: " << reasonText(error)
+            << "\n";
     endProgram(kExitCannotCreateGroup);
   }
-  return "";
+  return false;
 }
 
 }  // namespace
 
-void decompileGroupFile(FileSystem& files, const DriveFolders& drives, const std::string& grpName,
+std::optional<std::string> hostPath(FileSystem& files, const DriveTable& drives,
+                                    std::string_view name) {
+  const std::optional<std::string> mapped = platform::mapDrive(drives, name);
+  platform::FoundName found = platform::findDosName(files, mapped ? *mapped : name);
+  if (found.ambiguous) {
+    return std::nullopt;
+  }
+  return std::move(found.path);
+}
+
+void decompileGroupFile(FileSystem& files, const DriveTable& drives, const std::string& grpName,
                         const std::string& griName, bool commandSections, const Clock& clock,
                         std::ostream& console, const TextOptions& text) {
   const std::vector<std::uint8_t> image = readGroupImage(files, drives, grpName, console);
@@ -236,8 +333,8 @@ void decompileGroupFile(FileSystem& files, const DriveFolders& drives, const std
     cannotCreate(griName, kGriOutput, console);
   }
   const FileTarget target = lookUpOutput(files, *path, griName, kGriOutput, console);
-  FileReplacement gri(files, target);
-  if (!gri.isOpen()) {
+  NewContent gri(files, target);
+  if (!gri.start()) {
     cannotCreate(griName, kGriOutput, console);
   }
   std::ostream out(&gri.out());
@@ -246,12 +343,12 @@ void decompileGroupFile(FileSystem& files, const DriveFolders& drives, const std
       gri.flush() ? gri.commit(target.kind == FileKind::Regular ? target.path : "") : gri.error();
   if (error != 0) {
     reportWriteFailure(griName, error, kGriOutput, console);
-    discardReplacement(gri, console);
+    discardNewFile(gri, console);
     endProgram(kExitCannotWriteInfo);
   }
 }
 
-void createGroupFile(FileSystem& files, const DriveFolders& drives, const std::string& grpName,
+void createGroupFile(FileSystem& files, const DriveTable& drives, const std::string& grpName,
                      const std::string& griName, bool commandSections, std::ostream& console,
                      const TextOptions& text) {
   GroupInfo group = readGriFile(files, drives, griName,
@@ -273,17 +370,17 @@ void createGroupFile(FileSystem& files, const DriveFolders& drives, const std::s
   // takes the GRP file's name from a complete file written beside it. A device is written in
   // place, with no backup. Links are followed from the host path found for the name.
   const FileTarget target = lookUpOutput(files, *path, grpName, kGrpOutput, console);
-  const std::string backupName =
-      target.kind == FileKind::Regular ? makeBackup(files, target, grpName, console) : "";
+  NewContent grp(files, target);
+  const bool backedUp =
+      target.kind == FileKind::Regular && makeBackup(files, grp.replacement(), grpName, console);
   // The new group keeps the old file's permission bits and owner.
-  const std::string attributesFrom = !backupName.empty()                ? backupName
+  const std::string attributesFrom = backedUp                           ? grp.replacement().backup()
                                      : target.kind == FileKind::Regular ? target.path
                                                                         : "";
 
-  FileReplacement grp(files, target);
-  if (!grp.isOpen()) {
+  if (!grp.start()) {
     reportCreateFailure(grpName, kGrpOutput, console);
-    restoreBackup(files, backupName, target.path, grpName, console);
+    restoreBackup(files, grp.replacement(), grpName, console);
     endProgram(kExitCannotCreateGroup);
   }
   const bool written = grp.out().writeAll(image);
@@ -295,8 +392,8 @@ void createGroupFile(FileSystem& files, const DriveFolders& drives, const std::s
     console << "\n";
     reportWriteFailure(grpName, error, kGrpOutput, console);
     if (!grp.holdsTarget()) {
-      discardReplacement(grp, console);
-      restoreBackup(files, backupName, target.path, grpName, console);
+      discardNewFile(grp, console);
+      restoreBackup(files, grp.replacement(), grpName, console);
     }
     endProgram(kExitCannotCreateGroup);
   }

@@ -1,10 +1,12 @@
 #pragma once
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
-#include "dos_names.h"
-#include "file_system.h"
 #include "group_decompiler.h"
+#include "platform/dos_drives.h"
+#include "platform/file_system.h"
 
 namespace tavlin {
 
@@ -14,15 +16,24 @@ struct TextOptions {
   bool strict = false;  ///< creating refuses every GRI line that would be warned about
 };
 
+/// The host path of a GRP or GRI name as the user wrote it, or nothing when it is ambiguous. A
+/// name that begins with a letter that `drives` maps and ":" is that folder and the rest of the
+/// name, "\" read as "/" ("C:\GROUPS\MAIN.GRP" gives "/srv/win31/c/GROUPS/MAIN.GRP"); then it
+/// is looked up as DOS would where it is not there as written (platform::findDosName).
+std::optional<std::string> hostPath(platform::FileSystem& files, const platform::DriveTable& drives,
+                                    std::string_view name);
+
 /// Writes the GRI file `griName` for the GRP file `grpName` (the /d run). The GRP file is checked
 /// first, so a missing or invalid one leaves any GRI file untouched, and the new GRI file replaces
 /// the old one only when complete. Returns when the GRI file is in place; any failure ends the run
 /// with its message on `console` and its exit code. Both names reach `files` through `drives` and
 /// the look-up ignoring letter case; messages show them as given, and an ambiguous one is a file
-/// that can't be opened or created.
-void decompileGroupFile(FileSystem& files, const DriveFolders& drives, const std::string& grpName,
-                        const std::string& griName, bool commandSections, const Clock& clock,
-                        std::ostream& console, const TextOptions& text = {});
+/// that can't be opened or created. A new file is written beside its target as
+/// "<target>.tavlin-new" (a number after it when that is taken) and renamed over it.
+void decompileGroupFile(platform::FileSystem& files, const platform::DriveTable& drives,
+                        const std::string& grpName, const std::string& griName,
+                        bool commandSections, const Clock& clock, std::ostream& console,
+                        const TextOptions& text = {});
 
 /// Builds the GRP file `grpName` from the GRI file `griName` (the /c run), keeping an old GRP
 /// file under its name with the last character replaced by "b" unless an older backup is there.
@@ -30,8 +41,8 @@ void decompileGroupFile(FileSystem& files, const DriveFolders& drives, const std
 /// Returns when the new group is in place; any failure ends the run with its message on `console`
 /// and its exit code, and with the old GRP file as it was. The names go through `drives` as for
 /// decompileGroupFile.
-void createGroupFile(FileSystem& files, const DriveFolders& drives, const std::string& grpName,
-                     const std::string& griName, bool commandSections, std::ostream& console,
-                     const TextOptions& text = {});
+void createGroupFile(platform::FileSystem& files, const platform::DriveTable& drives,
+                     const std::string& grpName, const std::string& griName, bool commandSections,
+                     std::ostream& console, const TextOptions& text = {});
 
 }  // namespace tavlin

@@ -5,21 +5,34 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "exit_codes.h"
 #include "group_layout.h"
-#include "program_exit.h"
-#include "test_fake_files.h"
-#include "test_group_image.h"
-#include "test_process.h"
+#include "platform/testing/faulty_file_system.h"
+#include "platform/testing/memory_file_system.h"
+#include "testing/group_image.h"
+#include "testing/tavlin_run.h"
 
 namespace tavlin {
 namespace {
 
-using test::FakeFileSystem;
+using platform::testing::FileOperation;
 using test::GroupImage;
+
+/// Files in memory, whose calls can be made to fail.
+struct TestFiles {
+  platform::testing::MemoryFileSystem memory;
+  platform::testing::FaultyFileSystem faulty{memory};
+  std::map<std::string, std::string>& files = memory.files;
+
+  TestFiles() = default;
+  TestFiles(const TestFiles&) = delete;
+  TestFiles& operator=(const TestFiles&) = delete;
+};
 
 /// What a run showed on the console and its exit code (0 when it returned).
 struct Outcome {
@@ -27,21 +40,21 @@ struct Outcome {
   int exitCode = 0;
 };
 
-Outcome decompile(FakeFileSystem& files) {
+Outcome decompile(TestFiles& files) {
   std::ostringstream console;
   try {
     decompileGroupFile(
-        files, {}, "a.grp", "a.gri", false, [] { return std::tm{}; }, console);
+        files.faulty, {}, "a.grp", "a.gri", false, [] { return std::tm{}; }, console);
   } catch (const ProgramExit& exit) {
     return {console.str(), exit.code};
   }
   return {console.str(), 0};
 }
 
-Outcome create(FakeFileSystem& files) {
+Outcome create(TestFiles& files) {
   std::ostringstream console;
   try {
-    createGroupFile(files, {}, "a.grp", "a.gri", false, console);
+    createGroupFile(files.faulty, {}, "a.grp", "a.gri", false, console);
   } catch (const ProgramExit& exit) {
     return {console.str(), exit.code};
   }
@@ -59,8 +72,8 @@ std::string oneItemGroup() {
 }
 
 TEST(FileConversions, DecompileThroughShortReadsWritesTheWholeGriFile) {
-  FakeFileSystem files;
-  files.chunk = 7;  // reads and writes of a few bytes each
+  TestFiles files;
+  files.memory.chunk = 7;  // reads of a few bytes each
   files.files["a.grp"] = oneItemGroup();
   EXPECT_EQ(decompile(files).exitCode, 0);
   const std::string& gri = files.files["a.gri"];
@@ -72,36 +85,41 @@ TEST(FileConversions, FailuresAreReportedWithTheirReason) {
   struct Case {
     const char* what;
     bool creating;
-    int FakeFileSystem::*fault;
-    int error;
+    FileOperation::Kind fault;  ///< reads fail after the first of each file, writes and closes
+    int error;                  ///< all
     std::string console;
     int exitCode;
   };
   const Case cases[] = {
-      {"GRP read fails past the header", false, &FakeFileSystem::readError, EIO,
+      {"GRP read fails past the header", false, FileOperation::Read, EIO,
        "Can't read inputfile <a.grp>: Input/output error\n", 4},
-      {"GRI close fails", false, &FakeFileSystem::closeError, ENOSPC,
+      {"GRI close fails", false, FileOperation::Close, ENOSPC,
        "Can't write outputfile <a.gri>: No space left on device\n", 6},
-      {"GRI read fails", true, &FakeFileSystem::readError, EIO,
+      {"GRI read fails", true, FileOperation::Read, EIO,
        "Can't read GRI-File <a.gri>: Input/output error\n", 4},
-      {"GRP write fails", true, &FakeFileSystem::writeError, ENOSPC,
+      {"GRP write fails", true, FileOperation::Write, ENOSPC,
        "0-1\nCan't write outfile <a.grp>: No space left on device\n", 2},
-      {"GRP close fails", true, &FakeFileSystem::closeError, EIO,
+      {"GRP close fails", true, FileOperation::Close, EIO,
        "10\nCan't write outfile <a.grp>: Input/output error\n", 2},
   };
   for (const Case& c : cases) {
-    FakeFileSystem files;
-    files.chunk = 40;
+    TestFiles files;
+    files.memory.chunk = 40;
     files.files["a.grp"] = oneItemGroup();
     files.files["a.gri"] = kOldGri;
-    files.*c.fault = c.error;
+    files.faulty.failError = c.error;
+    files.faulty.shouldFail =
+        [&c, reads = std::map<std::string, int>()](const FileOperation& operation) mutable {
+          return operation.kind == c.fault &&
+                 (c.fault != FileOperation::Read || reads[operation.name]++ > 0);
+        };
     const Outcome outcome = c.creating ? create(files) : decompile(files);
     EXPECT_EQ(outcome.console, c.console) << c.what;
     EXPECT_EQ(outcome.exitCode, c.exitCode) << c.what;
-    if (c.fault == &FakeFileSystem::readError && !c.creating) {
+    if (c.fault == FileOperation::Read && !c.creating) {
       EXPECT_EQ(files.files["a.gri"], kOldGri) << c.what;  // nothing written for a bad group
     }
-    if (c.creating && c.fault != &FakeFileSystem::readError) {
+    if (c.creating && c.fault != FileOperation::Read) {
       // The old group is back under its name, and the backup made for it is gone again.
       EXPECT_EQ(files.files["a.grp"], oneItemGroup()) << c.what;
       EXPECT_FALSE(files.files.contains("a.grb")) << c.what;
@@ -109,19 +127,51 @@ TEST(FileConversions, FailuresAreReportedWithTheirReason) {
   }
 }
 
+TEST(HostPath, MapsDriveLettersAndFindsEachPartIgnoringLetterCase) {
+  platform::testing::MemoryFileSystem files;
+  for (const char* name : {"c/GROUPS/main.grp", "c/GROUPS/Accessor.GRP", "c/groups2/x.gri",
+                           "c/twice/A.GRP", "c/twice/a.grp"}) {
+    files.files[name] = "";
+  }
+  platform::DriveTable drives;
+  drives[2] = "c/";
+  struct Case {
+    const char* name;
+    const char* path;  ///< null: ambiguous
+  };
+  for (const auto& [name, path] : {
+           Case{"C:\\GROUPS\\MAIN.GRP", "c/GROUPS/main.grp"},
+           {"c:groups\\accessor.grp", "c/GROUPS/Accessor.GRP"},
+           {"C:\\Groups\\NEW.GRI", "c/GROUPS/NEW.GRI"},  // a new file keeps its spelling
+           {"C:\\NODIR\\NEW.GRI", "c/NODIR/NEW.GRI"},
+           {"C:\\TWICE\\a.grp", "c/twice/a.grp"},  // the exact spelling wins
+           {"C:\\TWICE\\A.Grp", nullptr},
+           {"c/GROUPS/main.grp", "c/GROUPS/main.grp"},
+           {"D:\\MAIN.GRP", "D:\\MAIN.GRP"},  // an unmapped letter: as written
+           {"NEW.GRP", "NEW.GRP"},
+       }) {
+    const std::optional<std::string> found = hostPath(files, drives, name);
+    if (path) {
+      EXPECT_EQ(found, std::optional<std::string>(path)) << name;
+    } else {
+      EXPECT_FALSE(found) << name;
+    }
+  }
+}
+
 TEST(FileConversions, DosNamesReachTheFilesOfAnotherLetterCase) {
-  DriveFolders drives;
+  platform::DriveTable drives;
   drives['C' - 'A'] = "c";
   const std::string grp = "C:\\GROUPS\\MAIN.GRP";
   const std::string gri = "C:\\GROUPS\\MAIN.GRI";
-  auto createInto = [&](FakeFileSystem& files) {
+  auto createInto = [&](TestFiles& files) {
     std::ostringstream console;
-    createGroupFile(files, drives, grp, gri, false, console);
+    createGroupFile(files.faulty, drives, grp, gri, false, console);
     return console.str();
   };
   {
     // The backup is named after the file found.
-    FakeFileSystem files;
+    TestFiles files;
     files.files["c/groups/main.grp"] = "old group";
     files.files["c/groups/Main.gri"] = kOldGri;
     EXPECT_EQ(createInto(files), "10");
@@ -131,7 +181,7 @@ TEST(FileConversions, DosNamesReachTheFilesOfAnotherLetterCase) {
   }
   {
     // An old backup made on DOS is found and kept.
-    FakeFileSystem files;
+    TestFiles files;
     files.files["c/groups/main.grp"] = "old group";
     files.files["c/groups/MAIN.GRB"] = "oldest group";
     files.files["c/groups/main.gri"] = kOldGri;
@@ -141,12 +191,12 @@ TEST(FileConversions, DosNamesReachTheFilesOfAnotherLetterCase) {
   }
   {
     // Decompiling names the files as written and writes the GRI file found.
-    FakeFileSystem files;
+    TestFiles files;
     files.files["c/Groups/Main.Grp"] = oneItemGroup();
     files.files["c/Groups/main.gri"] = kOldGri;
     std::ostringstream console;
     decompileGroupFile(
-        files, drives, grp, gri, false, [] { return std::tm{}; }, console);
+        files.faulty, drives, grp, gri, false, [] { return std::tm{}; }, console);
     EXPECT_NE(files.files.at("c/Groups/main.gri").find("; Source File <C:\\GROUPS\\MAIN.GRP>"),
               std::string::npos);
     EXPECT_EQ(files.files.size(), 2u);
@@ -154,9 +204,9 @@ TEST(FileConversions, DosNamesReachTheFilesOfAnotherLetterCase) {
 }
 
 TEST(FileConversions, AnAmbiguousNameIsAFileThatCantBeOpenedOrCreated) {
-  DriveFolders drives;
+  platform::DriveTable drives;
   drives['C' - 'A'] = "c";
-  FakeFileSystem files;
+  TestFiles files;
   files.files["c/main.grp"] = oneItemGroup();
   files.files["c/MAIN.grp"] = oneItemGroup();
   files.files["c/a.gri"] = kOldGri;
@@ -178,10 +228,10 @@ TEST(FileConversions, AnAmbiguousNameIsAFileThatCantBeOpenedOrCreated) {
     int exitCode = 0;
     try {
       if (c.creating) {
-        createGroupFile(files, drives, c.grp, c.gri, false, console);
+        createGroupFile(files.faulty, drives, c.grp, c.gri, false, console);
       } else {
         decompileGroupFile(
-            files, drives, c.grp, c.gri, false, [] { return std::tm{}; }, console);
+            files.faulty, drives, c.grp, c.gri, false, [] { return std::tm{}; }, console);
       }
     } catch (const ProgramExit& exit) {
       exitCode = exit.code;
@@ -193,9 +243,9 @@ TEST(FileConversions, AnAmbiguousNameIsAFileThatCantBeOpenedOrCreated) {
 }
 
 /// Index of the first call of `kind` on `name` in `log`, or 0.
-int indexOf(const std::vector<test::FileCall>& log, test::FileCall::Kind kind,
+int indexOf(const std::vector<FileOperation>& log, FileOperation::Kind kind,
             const std::string& name) {
-  const auto found = std::find_if(log.begin(), log.end(), [&](const test::FileCall& call) {
+  const auto found = std::find_if(log.begin(), log.end(), [&](const FileOperation& call) {
     return call.kind == kind && call.name == name;
   });
   return found == log.end() ? 0 : found->index;
@@ -203,41 +253,43 @@ int indexOf(const std::vector<test::FileCall>& log, test::FileCall::Kind kind,
 
 // What the run says when the backup cannot be made, or a failed write cannot be undone whole.
 TEST(FileConversions, BackupAndRollBackFailuresAreReported) {
-  using test::FileCall;
   struct Case {
     const char* what;
-    int writeError;       ///< errno of every write, or 0
-    FileCall::Kind kind;  ///< the call that fails besides
-    const char* name;     ///< on this file
+    bool diskFull;             ///< every write fails (ENOSPC)
+    FileOperation::Kind kind;  ///< the call that fails besides (EIO)
+    const char* name;          ///< on this file
     std::string console;
     const char* oldGroupIn;  ///< where the old group is afterwards
   };
   const Case cases[] = {
-      {"backup rename fails", 0, FileCall::Rename, "a.grp",
+      {"backup rename fails", false, FileOperation::Rename, "a.grp",
        "Can't rename <a.grp> to <a.grb>: Input/output error\n", "a.grp"},
-      {"renaming the backup back fails", ENOSPC, FileCall::Rename, "a.grb",
+      {"renaming the backup back fails", true, FileOperation::Rename, "a.grb",
        "0-1\nCan't write outfile <a.grp>: No space left on device\n"
        "Can't rename <a.grb> back to <a.grp>: Input/output error\n",
        "a.grb"},
-      {"removing the new file fails", ENOSPC, FileCall::Unlink, "a.grp.tmp1",
+      {"removing the new file fails", true, FileOperation::Remove, "a.grp.tavlin-new",
        "0-1\nCan't write outfile <a.grp>: No space left on device\n"
-       "Can't delete <a.grp.tmp1>: Input/output error\n",
+       "Can't delete <a.grp.tavlin-new>: Input/output error\n",
        "a.grp"},
   };
   for (const Case& c : cases) {
-    auto setUp = [&c] {
-      FakeFileSystem files;
+    auto setUp = [&c](TestFiles& files) {
       files.files["a.grp"] = "old group";
       files.files["a.gri"] = kOldGri;
-      files.writeError = c.writeError;
-      return files;
+      files.faulty.diskSpace = c.diskFull ? 0 : static_cast<std::size_t>(-1);
     };
     // A run without the extra failure tells the number of the call to fail.
-    FakeFileSystem probe = setUp();
+    TestFiles probe;
+    setUp(probe);
     create(probe);
-    FakeFileSystem files = setUp();
-    files.failAt = indexOf(probe.log, c.kind, c.name);
-    ASSERT_NE(files.failAt, 0) << c.what;
+    TestFiles files;
+    setUp(files);
+    const int failAt = indexOf(probe.faulty.log, c.kind, c.name);
+    ASSERT_NE(failAt, 0) << c.what;
+    files.faulty.shouldFail = [failAt](const FileOperation& operation) {
+      return operation.index == failAt;
+    };
     const Outcome outcome = create(files);
     EXPECT_EQ(outcome.console, c.console) << c.what;
     EXPECT_EQ(outcome.exitCode, 2) << c.what;
@@ -260,7 +312,7 @@ TEST(FileConversions, IconsThatDoNotFitAreCountedInOneWarning) {
     gri += test::concat({"[T]\r\nCommand=", std::string(200, 'c'), "\r\n"});
   }
   const std::vector<std::uint8_t> oldImage = layOutGroupWithIcons(old).value().bytes;
-  FakeFileSystem files;
+  TestFiles files;
   files.files["a.grp"] = std::string(oldImage.begin(), oldImage.end());
   files.files["a.gri"] = gri;
   const Outcome outcome = create(files);

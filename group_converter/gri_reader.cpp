@@ -6,13 +6,15 @@
 #include <new>
 #include <string>
 
-#include "ascii_text.h"
+#include "exit_codes.h"
 #include "gri_lines.h"
 #include "group_format.h"
 #include "hot_key.h"
-#include "program_exit.h"
+#include "platform/ascii_text.h"
 
 namespace tavlin {
+
+using platform::equalsIgnoringCase;
 
 namespace {
 
@@ -113,7 +115,7 @@ class GriReader {
       refuseInStrict("Line longer than " + std::to_string(kMaxTextLength) + " characters");
     }
     if (line.front() == '[') {
-      if (equalsIgnoreCase(line, "[Group Info]")) {
+      if (equalsIgnoringCase(line, "[Group Info]")) {
         headerMode_ = true;
       } else {
         if (!line.ends_with(']')) {
@@ -215,25 +217,25 @@ class GriReader {
 
   void applyHeaderKey(const KeyLine& line) {
     const std::string_view key = line.key;
-    if (equalsIgnoreCase(key, "Display")) {
+    if (equalsIgnoringCase(key, "Display")) {
       if (const auto number = showCommandNumber(line.value)) {
         group_.showCommand = *number;
       } else {
         warn(concat({"Invalid Display=<", line.value, "> in header"}));
       }
-    } else if (equalsIgnoreCase(key, "UpperLeftX")) {
+    } else if (equalsIgnoringCase(key, "UpperLeftX")) {
       group_.normalLeft = numberOf(line);
-    } else if (equalsIgnoreCase(key, "UpperLeftY")) {
+    } else if (equalsIgnoringCase(key, "UpperLeftY")) {
       group_.normalTop = numberOf(line);
-    } else if (equalsIgnoreCase(key, "LowerRightX")) {
+    } else if (equalsIgnoringCase(key, "LowerRightX")) {
       group_.normalRight = numberOf(line);
-    } else if (equalsIgnoreCase(key, "LowerRightY")) {
+    } else if (equalsIgnoringCase(key, "LowerRightY")) {
       group_.normalBottom = numberOf(line);
-    } else if (equalsIgnoreCase(key, "PosX")) {
+    } else if (equalsIgnoringCase(key, "PosX")) {
       group_.minimizedX = numberOf(line);
-    } else if (equalsIgnoreCase(key, "PosY")) {
+    } else if (equalsIgnoringCase(key, "PosY")) {
       group_.minimizedY = numberOf(line);
-    } else if (equalsIgnoreCase(key, "PRGName")) {
+    } else if (equalsIgnoringCase(key, "PRGName")) {
       assignText(group_.title, line.value, console_);
     } else {
       warn(concat({"Invalid key found in header <", key, ">"}));
@@ -243,30 +245,30 @@ class GriReader {
   void applyItemKey(const KeyLine& line) {
     GroupItem& item = *current_;
     const std::string_view key = line.key;
-    if (equalsIgnoreCase(key, "IconFile")) {
+    if (equalsIgnoringCase(key, "IconFile")) {
       assignText(item.iconFile, line.value, console_);
-    } else if (equalsIgnoreCase(key, "Command")) {
+    } else if (equalsIgnoringCase(key, "Command")) {
       if (commandSections()) {
         warn("Key <Command> found, but /s command in commandline");
       }
       assignText(item.command, line.value, console_);
-    } else if (equalsIgnoreCase(key, "IconTitle")) {
+    } else if (equalsIgnoringCase(key, "IconTitle")) {
       if (!commandSections()) {
         warn("Key <IconTitle found>, but no /s command in commandline");
       }
       assignText(item.title, line.value, console_);
-    } else if (equalsIgnoreCase(key, "IconPosX")) {
+    } else if (equalsIgnoringCase(key, "IconPosX")) {
       item.iconX = numberOf(line);
-    } else if (equalsIgnoreCase(key, "IconPosY")) {
+    } else if (equalsIgnoringCase(key, "IconPosY")) {
       item.iconY = numberOf(line);
-    } else if (equalsIgnoreCase(key, "IconNr")) {
+    } else if (equalsIgnoringCase(key, "IconNr")) {
       item.iconIndex = numberOf(line);
-    } else if (equalsIgnoreCase(key, "Minimized")) {
+    } else if (equalsIgnoringCase(key, "Minimized")) {
       checkValue(line, line.value == "0" || line.value == "1");
       item.runMinimized = line.value == "1";
-    } else if (equalsIgnoreCase(key, "ShortCut")) {
+    } else if (equalsIgnoringCase(key, "ShortCut")) {
       item.hotKey = hotKeyOf(line);
-    } else if (equalsIgnoreCase(key, "Path")) {
+    } else if (equalsIgnoringCase(key, "Path")) {
       assignText(item.workingDir, line.value, console_);
     } else {
       warn(concat({"Invalid key found in Icon <", key, ">"}));
@@ -298,8 +300,9 @@ class GriReader {
 }  // namespace
 
 std::optional<std::uint16_t> showCommandNumber(std::string_view name) {
-  const auto found = std::ranges::find_if(
-      kShowCommandNames, [name](std::string_view known) { return equalsIgnoreCase(name, known); });
+  const auto found = std::ranges::find_if(kShowCommandNames, [name](std::string_view known) {
+    return equalsIgnoringCase(name, known);
+  });
   if (found == kShowCommandNames.end()) {
     return std::nullopt;
   }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "program_exit.h"
-#include "test_process.h"
+#include "exit_codes.h"
+#include "testing/tavlin_run.h"
 
 namespace tavlin {
 namespace {

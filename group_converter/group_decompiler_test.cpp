@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "group_format.h"
-#include "test_group_image.h"
-#include "test_process.h"
+#include "testing/group_image.h"
+#include "testing/tavlin_run.h"
 
 namespace tavlin {
 namespace {

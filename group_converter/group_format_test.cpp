@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "test_group_image.h"
-#include "test_process.h"
+#include "testing/group_image.h"
+#include "testing/tavlin_run.h"
 
 namespace tavlin {
 namespace {

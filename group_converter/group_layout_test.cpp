@@ -6,7 +6,7 @@
 #include <string>
 
 #include "group_format.h"
-#include "test_process.h"
+#include "testing/tavlin_run.h"
 
 namespace tavlin {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "group_format.h"
-#include "test_group_image.h"
-#include "test_process.h"
+#include "testing/group_image.h"
+#include "testing/tavlin_run.h"
 
 namespace tavlin::test {
 namespace {
@@ -26,7 +26,7 @@ constexpr std::size_t kAddressSpaceAllowed = 32 * 1024 * 1024;
 
 /// Runs tavlin and checks that it ended by itself and in time; memory beyond the allowed address
 /// space makes it fail with "Out of memory" instead of the expected outcome.
-RunResult runBounded(const ScratchDir& dir, const std::vector<std::string>& args,
+RunResult runBounded(const TemporaryDirectory& dir, const std::vector<std::string>& args,
                      const std::string& what) {
   const RunResult run = runTavlin(dir.path(), args, kAddressSpaceAllowed);
   EXPECT_NE(run.exitCode, -1) << what << ": killed by a signal";
@@ -53,7 +53,7 @@ TEST(HostileGroupFiles, TagWalksThatWouldLoopOrRunAwayEnd) {
     image.record(40, 64, 66, 0).text(64, "A").text(66, "a");
     image.tag(90, kRunMinimizedTag, 0, 6).tag(96, 0x4444, 0, badSize);
     image.tag(102, kWorkingDirTag, 0, 10).text(108, "bad");
-    ScratchDir dir;
+    TemporaryDirectory dir;
     writeBytes(dir / "a.grp", image.bytes());
     const RunResult run = runBounded(dir, {"/d", "a.grp", "a.gri"}, what);
     EXPECT_EQ(run.output, kBanner) << what;
@@ -69,7 +69,7 @@ TEST(HostileGroupFiles, OffsetsPastTheEndAndTextsWithoutZeroGiveShortTexts) {
   image.word(34, 60000).word(36, 44).word(38, 68);
   image.record(44, 64000, 65535, 62000);
   image.record(68, 92, 0, 0).raw(92, "no zero up to the end");
-  ScratchDir dir;
+  TemporaryDirectory dir;
   writeBytes(dir / "a.grp", image.bytes());
   const RunResult run = runBounded(dir, {"/d", "a.grp", "a.gri"}, "offsets");
   EXPECT_EQ(run.output, kBanner + "Can't read PRG Item Nr. 0\n");
@@ -82,7 +82,7 @@ TEST(HostileGroupFiles, OffsetsPastTheEndAndTextsWithoutZeroGiveShortTexts) {
 TEST(HostileGroupFiles, ItemTableClaiming65535SlotsInATinyFile) {
   GroupImage image = GroupImage::group(65535, 40, 60000);
   image.word(34, 0);
-  ScratchDir dir;
+  TemporaryDirectory dir;
   writeBytes(dir / "a.grp", image.bytes());
   const RunResult run = runBounded(dir, {"/d", "a.grp", "a.gri"}, "tiny");
   EXPECT_EQ(run.output, kBanner);
@@ -109,7 +109,7 @@ TEST(HostileGroupFiles, ThousandsOfSlotsAndTagsAreWalkedOnce) {
   }
   image.tag(position, kEndTag, 0xFFFF, 0);
   ASSERT_LE(position, 65535u);
-  ScratchDir dir;
+  TemporaryDirectory dir;
   writeBytes(dir / "a.grp", image.bytes());
   const RunResult run = runBounded(dir, {"/d", "a.grp", "a.gri"}, "many tags");
   EXPECT_EQ(run.output, kBanner);
@@ -135,7 +135,7 @@ TEST(HostileGroupFiles, ItemTableOfAll65535SlotsReadable) {
       .text(kRecord + 24, "T")
       .text(kRecord + 26, "c");
   ASSERT_EQ(image.bytes().size(), 34u + 2 * 65535);
-  ScratchDir dir;
+  TemporaryDirectory dir;
   writeBytes(dir / "a.grp", image.bytes());
   const RunResult run = runBounded(dir, {"/d", "a.grp", "a.gri"}, "65535 slots");
   EXPECT_EQ(run.exitCode, 0);
@@ -148,7 +148,7 @@ TEST(HostileGroupFiles, FileLargerThanOffsetsReachIsReadOnlyAsFarAsNeeded) {
   GroupImage image = GroupImage::group(1, 80, 36);
   image.word(34, 40).text(36, "G").record(40, 64, 66, 0).text(64, "A").text(66, "a");
   image.fit(20 * 1024 * 1024);
-  ScratchDir dir;
+  TemporaryDirectory dir;
   writeBytes(dir / "a.grp", image.bytes());
   const RunResult run = runBounded(dir, {"/d", "a.grp", "a.gri"}, "20 MiB file");
   EXPECT_EQ(run.exitCode, 0);
@@ -160,7 +160,7 @@ TEST(HostileGriFiles, HundredThousandItemsAreRefusedWithTheOldGroupKept) {
   for (int i = 0; i < 100000; ++i) {
     gri += "[Program " + std::to_string(i) + "]\r\nCommand=prog.exe\r\nIconNr=1\r\n";
   }
-  ScratchDir dir;
+  TemporaryDirectory dir;
   writeBytes(dir / "huge.gri", gri);
   writeBytes(dir / "huge.grp", "old group");
   const RunResult run = runBounded(dir, {"/c", "huge.grp", "huge.gri"}, "100000 items");
@@ -172,7 +172,7 @@ TEST(HostileGriFiles, HundredThousandItemsAreRefusedWithTheOldGroupKept) {
 
 TEST(HostileGriFiles, TenMegabyteLineIsReadInPieces) {
   const std::string line = "Command=" + std::string(10 * 1024 * 1024, 'x');
-  ScratchDir dir;
+  TemporaryDirectory dir;
   writeBytes(dir / "long.gri", "[Long]\r\n" + line + "\r\nIconNr=4\r\n");
   const RunResult run = runBounded(dir, {"/c", "long.grp", "long.gri"}, "10 MB line");
   EXPECT_EQ(run.exitCode, 0);

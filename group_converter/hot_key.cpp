@@ -4,9 +4,11 @@
 #include <array>
 #include <charconv>
 
-#include "ascii_text.h"
+#include "platform/ascii_text.h"
 
 namespace tavlin {
+
+using platform::equalsIgnoringCase;
 
 namespace {
 
@@ -53,7 +55,7 @@ std::optional<std::uint16_t> hotKeyCode(std::string_view text) {
     const std::string_view name = text.substr(0, plus);
     const auto* modifier =
         std::find_if(kModifiers.begin(), kModifiers.end(),
-                     [name](const Modifier& m) { return equalsIgnoreCase(name, m.name); });
+                     [name](const Modifier& m) { return equalsIgnoringCase(name, m.name); });
     if (modifier == kModifiers.end() || (modifiers & modifier->bit) != 0) {
       return std::nullopt;
     }

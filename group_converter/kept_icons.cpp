@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "ascii_text.h"
 #include "group_format.h"
+#include "platform/ascii_text.h"
 
 namespace tavlin {
+
+using platform::equalsIgnoringCase;
 
 namespace {
 
@@ -62,7 +64,7 @@ std::vector<OldItem> oldItems(std::span<const std::uint8_t> image) {
 }
 
 bool sameIconFile(const std::optional<std::string>& a, const std::optional<std::string>& b) {
-  return a.has_value() == b.has_value() && (!a || equalsIgnoreCase(*a, *b));
+  return a.has_value() == b.has_value() && (!a || equalsIgnoringCase(*a, *b));
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "posix_file_system.h"
+#include "platform/host_files.h"
 #include "process_main.h"
 
 namespace {
@@ -20,8 +21,8 @@ std::tm localNow() {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  tavlin::PosixFileSystem files;
+  const std::unique_ptr<platform::FileSystem> files = platform::makeHostFileSystem();
   const char* const dosDrives = std::getenv("DOS_DRIVES");
-  return tavlin::runAsProcess(args, files, localNow, dosDrives ? dosDrives : "",
-                              tavlin::openStandardOutput());
+  return tavlin::runAsProcess(args, *files, localNow, dosDrives ? dosDrives : "",
+                              platform::openStandardOutput());
 }

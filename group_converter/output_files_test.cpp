@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "test_process.h"
+#include "testing/tavlin_run.h"
 
 namespace tavlin::test {
 namespace {
@@ -18,7 +18,7 @@ const std::string kGri = "[Group Info]\r\nPRGName=New\r\n[Item]\r\nCommand=a.exe
 
 /// The GRP file that /c makes of kGri.
 std::string createdGroup() {
-  ScratchDir dir;
+  TemporaryDirectory dir;
   writeBytes(dir / "n.gri", kGri);
   runTavlin(dir.path(), {"/c", "n.grp", "n.gri"});
   return readBytes(dir / "n.grp");
@@ -33,7 +33,7 @@ TEST(OutputFiles, ALinkedNameIsFollowedAndTheLinkStays) {
     GTEST_SKIP() << "symbolic links: the Win32 calls follow them, and Windows users have few";
   }
   const std::string created = createdGroup();
-  ScratchDir dir;
+  TemporaryDirectory dir;
   fs::create_directory(dir / "real");
   fs::copy_file(kGroup, dir / "real" / "SYS.GRP");
   fs::create_symlink("real/SYS.GRP", dir / "link.grp");
@@ -68,7 +68,7 @@ TEST(OutputFiles, ADosNameIsFoundFirstAndItsLinkFollowedThen) {
     GTEST_SKIP() << "symbolic links: the Win32 calls follow them, and Windows users have few";
   }
   const std::string created = createdGroup();
-  ScratchDir dir;
+  TemporaryDirectory dir;
   fs::create_directories(dir / "c" / "Windows");
   fs::create_directory(dir / "real");
   fs::copy_file(kGroup, dir / "real" / "Sys.grp");
@@ -104,7 +104,7 @@ TEST(OutputFiles, PermissionBitsAndOwnerAreKept) {
   if (windowsHost()) {
     GTEST_SKIP() << "no permission bits or owners on Windows (WindowsHost checks the attributes)";
   }
-  ScratchDir dir;
+  TemporaryDirectory dir;
   fs::copy_file(kGroup, dir / "a.grp");
   writeBytes(dir / "a.gri", "old text\r\n");
   fs::permissions(dir / "a.grp", fs::perms(0640));
@@ -134,7 +134,7 @@ TEST(OutputFiles, AFolderThatCannotBeWrittenChangesNothing) {
   if (windowsHost()) {
     GTEST_SKIP() << "folder permissions: a read-only folder on Windows can still be written";
   }
-  ScratchDir dir;
+  TemporaryDirectory dir;
   fs::copy_file(kGroup, dir / "a.grp");
   writeBytes(dir / "a.gri", kGri);
   for (const char* name : {"a.grp", "a.gri"}) {
@@ -156,7 +156,7 @@ TEST(OutputFiles, AFolderThatCannotBeWrittenChangesNothing) {
 }
 
 TEST(OutputFiles, AFolderUnderTheBackupNameChangesNothing) {
-  ScratchDir dir;
+  TemporaryDirectory dir;
   fs::copy_file(kGroup, dir / "a.grp");
   writeBytes(dir / "a.gri", kGri);
   fs::create_directory(dir / "a.grb");
@@ -171,7 +171,7 @@ TEST(OutputFiles, AConsoleThatCannotBeWrittenFailsTheRun) {
   if (windowsHost()) {
     GTEST_SKIP() << "no /dev/full (on Windows no device that is always full)";
   }
-  ScratchDir dir;
+  TemporaryDirectory dir;
   writeBytes(dir / "a.gri", kGri);
   const RunResult run = runTavlin(dir.path(), {"/c", "a.grp", "a.gri"}, 0, {.consoleFull = true});
   EXPECT_EQ(run.output, "Can't write <standard output>: No space left on device\n");

@@ -1,17 +1,18 @@
 #include "process_main.h"
 
-#include <cstring>
-#include <iostream>
 #include <new>
 #include <ostream>
 
-#include "program_exit.h"
+#include "buffered_files.h"
+#include "exit_codes.h"
+#include "platform/host_files.h"
 #include "tavlin_driver.h"
 
 namespace tavlin {
 
-int runAsProcess(std::span<const std::string> args, FileSystem& files, const Clock& clock,
-                 std::string_view dosDrives, std::unique_ptr<File> standardOutput) {
+int runAsProcess(std::span<const std::string> args, platform::FileSystem& files, const Clock& clock,
+                 std::string_view dosDrives,
+                 std::unique_ptr<platform::WritableFile> standardOutput) {
   // The console goes through the file layer, which counts a write that takes nothing as failed.
   OutputFile consoleFile(std::move(standardOutput));
   std::ostream console(&consoleFile);
@@ -26,7 +27,8 @@ int runAsProcess(std::span<const std::string> args, FileSystem& files, const Clo
   }
   // Messages that never reached standard output make a completed run a failed one.
   if (!consoleFile.close() && code == kExitCompleted) {
-    std::cerr << "Can't write <standard output>: " << std::strerror(consoleFile.error()) << "\n";
+    platform::writeStandardError(
+        "Can't write <standard output>: " + platform::reasonText(consoleFile.error()) + "\n");
     code = kExitCannotWriteConsole;
   }
   return code;

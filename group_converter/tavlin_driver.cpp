@@ -3,14 +3,16 @@
 #include <charconv>
 #include <vector>
 
-#include "ascii_text.h"
 #include "code_page.h"
-#include "dos_names.h"
+#include "exit_codes.h"
 #include "file_conversions.h"
-#include "program_exit.h"
+#include "platform/ascii_text.h"
+#include "platform/dos_drives.h"
 #include "version.h"
 
 namespace tavlin {
+
+using platform::equalsIgnoringCase;
 
 namespace {
 
@@ -24,7 +26,7 @@ struct LongOptions {
 /// True when `arg` is the switch `letter` after "/" or "-", in either case.
 bool isSwitch(std::string_view arg, char letter) {
   return arg.size() == 2 && (arg[0] == '/' || arg[0] == '-') &&
-         equalsIgnoreCase(arg.substr(1), std::string_view(&letter, 1));
+         equalsIgnoringCase(arg.substr(1), std::string_view(&letter, 1));
 }
 
 /// Code page number of a --codepage value; ends the run with the usage line for one that is no
@@ -92,8 +94,8 @@ std::string helpText() {
          "  --help, --version\n";
 }
 
-void runTavlin(std::span<const std::string> allArgs, FileSystem& files, const Clock& clock,
-               std::ostream& console, std::string_view dosDrives) {
+void runTavlin(std::span<const std::string> allArgs, platform::FileSystem& files,
+               const Clock& clock, std::ostream& console, std::string_view dosDrives) {
   LongOptions options;
   const std::vector<std::string> args = takeLongOptions(allArgs, options, console);
   if (options.help) {
@@ -126,16 +128,15 @@ void runTavlin(std::span<const std::string> allArgs, FileSystem& files, const Cl
     console << usageLine();
     endProgram(kExitUsage);
   }
-  const DriveList drives = readDriveList(dosDrives);
-  if (drives.wrongEntry) {
-    console << "Invalid DOS_DRIVES entry <" << *drives.wrongEntry << ">\n";
+  const platform::DriveTableParse drives = platform::parseDriveTable(dosDrives);
+  if (drives.badEntry) {
+    console << "Invalid DOS_DRIVES entry <" << *drives.badEntry << ">\n";
     endProgram(kExitUsage);
   }
   if (creating) {
-    createGroupFile(files, drives.folders, grpName, griName, commandSections, console,
-                    options.text);
+    createGroupFile(files, drives.drives, grpName, griName, commandSections, console, options.text);
   } else {
-    decompileGroupFile(files, drives.folders, grpName, griName, commandSections, clock, console,
+    decompileGroupFile(files, drives.drives, grpName, griName, commandSections, clock, console,
                        options.text);
   }
 }

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "file_system.h"
 #include "group_decompiler.h"
+#include "platform/file_system.h"
 
 namespace tavlin {
 
@@ -23,7 +23,7 @@ std::string helpText();
 /// variable, "" when unset) maps. Long options (--utf8, --codepage=N, --strict, --help,
 /// --version) may stand anywhere; "--" ends them. Returns after a completed conversion or the
 /// help or version text; every other outcome ends the run through ProgramExit.
-void runTavlin(std::span<const std::string> args, FileSystem& files, const Clock& clock,
+void runTavlin(std::span<const std::string> args, platform::FileSystem& files, const Clock& clock,
                std::ostream& console, std::string_view dosDrives);
 
 }  // namespace tavlin

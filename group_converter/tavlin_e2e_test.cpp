@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "test_process.h"
+#include "testing/tavlin_run.h"
 
 namespace tavlin::test {
 namespace {
@@ -37,7 +37,7 @@ void expectSameGriButTheDate(const std::string& actual, const std::string& expec
 }
 
 TEST(CommandLine, CreatingIgnoresTwoExtraArguments) {
-  ScratchDir dir;
+  TemporaryDirectory dir;
   fs::copy_file(kTestData / "tagged.gri", dir / "tagged.gri");
   const RunResult run = runTavlin(dir.path(), {"/C", "tagged.grp", "tagged.gri", "x", "y"});
   EXPECT_EQ(run.output, kBanner + "10");
@@ -46,7 +46,7 @@ TEST(CommandLine, CreatingIgnoresTwoExtraArguments) {
 }
 
 TEST(Decompiling, WritesEveryLineOfASampleGroup) {
-  ScratchDir dir;
+  TemporaryDirectory dir;
   fs::copy_file(kTools, dir / "TOOLS.GRP");
   const RunResult run = runTavlin(dir.path(), {"/d", "TOOLS.GRP", "tools.gri"});
   EXPECT_EQ(run.output, kBanner);
@@ -56,7 +56,7 @@ TEST(Decompiling, WritesEveryLineOfASampleGroup) {
 }
 
 TEST(Creating, LaysOutAGroupWithTagsByteForByte) {
-  ScratchDir dir;
+  TemporaryDirectory dir;
   fs::copy_file(kTestData / "tagged.gri", dir / "tagged.gri");
   const RunResult created = runTavlin(dir.path(), {"/c", "tagged.grp", "tagged.gri"});
   EXPECT_EQ(created.output, kBanner + "10");
@@ -83,7 +83,7 @@ TEST(RoundTrip, EverySampleKeepsEveryFieldThroughGriAndBack) {
   for (const fs::path& sample : samples) {
     for (const bool commandSections : {false, true}) {
       const std::string what = sample.string() + (commandSections ? " /s" : "");
-      ScratchDir dir;
+      TemporaryDirectory dir;
       fs::copy_file(sample, dir / "a.grp");
       auto args = [&](const char* direction, const char* gri) {
         return commandSections ? std::vector<std::string>{direction, "/s", "a.grp", gri}
@@ -103,7 +103,7 @@ TEST(RoundTrip, EverySampleKeepsEveryFieldThroughGriAndBack) {
 }
 
 TEST(RoundTrip, SampleWithEmptySlotsRenumbersTagsWithTheItems) {
-  ScratchDir dir;
+  TemporaryDirectory dir;
   fs::copy_file(kSamples / "dos_box" / "MAIN.GRP", dir / "main.grp");
   ASSERT_EQ(runTavlin(dir.path(), {"/d", "main.grp", "main.gri"}).exitCode, 0);
   const std::string gri = readBytes(dir / "main.gri");
@@ -116,7 +116,7 @@ TEST(RoundTrip, SampleWithEmptySlotsRenumbersTagsWithTheItems) {
 }
 
 TEST(DosNames, ADosBoxTreeIsReachedThroughDosDrives) {
-  ScratchDir dir;
+  TemporaryDirectory dir;
   fs::create_directories(dir / "c/WINDOWS");
   fs::copy_file(kTools, dir / "c/WINDOWS/tools.grp");
   const RunSetup drives{.environment = {"DOS_DRIVES=C=c"}};
@@ -169,7 +169,7 @@ struct FailureCase {
 /// before the failing write changed.
 void expectFailures(std::initializer_list<FailureCase> cases) {
   for (const FailureCase& c : cases) {
-    ScratchDir dir;
+    TemporaryDirectory dir;
     fs::copy_file(kTools, dir / "main.grp");
     writeBytes(dir / "kept.gri", "old text\r\n");
     writeBytes(dir / "short.grp", "PMCC" + std::string(29, '\0'));

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "code_page.h"
-#include "win32_file_system.h"
+#include "platform/win32_text.h"
 
 namespace tavlin {
 
@@ -69,7 +69,7 @@ std::optional<std::string> convertText(std::string_view text, int codePage, Conv
   if (!wide || std::ranges::any_of(*wide, isC1Control)) {
     return std::nullopt;
   }
-  return toUtf8Text ? utf8FromWide(*wide) : toCodePage(*wide, page);
+  return toUtf8Text ? platform::toUtf8(*wide) : toCodePage(*wide, page);
 }
 
 }  // namespace tavlin

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "test_process.h"
-#include "win32_file_system.h"
+#include "platform/win32_file_system.h"
+#include "testing/tavlin_run.h"
 
 namespace tavlin::test {
 namespace {
@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 const fs::path kTools = fs::path(TAVLIN_SAMPLES) / "win31igdrv" / "TOOLS.GRP";
 
 TEST(WindowsHost, NamesOutsideTheAnsiCodePageAndBeyondMaxPathRoundTrip) {
-  ScratchDir dir;
+  TemporaryDirectory dir;
   ASSERT_TRUE(fs::exists(kTools));
   const std::wstring japanese = L"\u65E5\u672C";  // 日本
   fs::copy_file(kTools, dir.path() / (japanese + L".GRP"));
@@ -54,7 +54,7 @@ TEST(WindowsHost, NamesOutsideTheAnsiCodePageAndBeyondMaxPathRoundTrip) {
 }
 
 TEST(WindowsHost, ConsoleLinesEndInCrLfAndAFolderWithItsBackslashStays) {
-  ScratchDir dir;
+  TemporaryDirectory dir;
   writeBytes(dir / "small.gri", "[A]\r\n");
   fs::create_directory(dir / "folder");
   const RunResult run = runTavlin(dir.path(), {"/c", "folder\\", "small.gri"});
@@ -70,7 +70,7 @@ DWORD attributesOf(const fs::path& path) {
 }
 
 TEST(WindowsHost, OutputsKeepTheirHiddenSystemAndArchiveAttributesButNotReadOnly) {
-  ScratchDir dir;
+  TemporaryDirectory dir;
   fs::copy_file(kTools, dir / "a.grp");
   writeBytes(dir / "a.gri", "old text\r\n");
   constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
@@ -101,10 +101,10 @@ TEST(WindowsHost, OutputsKeepTheirHiddenSystemAndArchiveAttributesButNotReadOnly
 }
 
 TEST(WindowsHost, AFolderIsListedWithoutItsDotEntriesAndAnythingThereExists) {
-  ScratchDir dir;
+  TemporaryDirectory dir;
   writeBytes(dir / "Main.grp", "group");
   fs::create_directory(dir / "sub");
-  Win32FileSystem files;
+  platform::Win32FileSystem files;
   std::optional<std::vector<std::string>> names = files.listFolder(dir.path().string());
   ASSERT_TRUE(names);
   std::sort(names->begin(), names->end());
@@ -116,7 +116,7 @@ TEST(WindowsHost, AFolderIsListedWithoutItsDotEntriesAndAnythingThereExists) {
 }
 
 TEST(WindowsHost, ADeviceIsWrittenInPlace) {
-  ScratchDir dir;
+  TemporaryDirectory dir;
   fs::copy_file(kTools, dir / "a.grp");
   const RunResult run = runTavlin(dir.path(), {"/d", "a.grp", "NUL"});
   EXPECT_EQ(run.output, kBanner);

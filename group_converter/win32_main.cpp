@@ -1,10 +1,12 @@
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/host_files.h"
+#include "platform/win32_text.h"
 #include "process_main.h"
-#include "win32_file_system.h"
 
 namespace {
 
@@ -22,11 +24,11 @@ std::tm localNow() {
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
-    args.push_back(tavlin::utf8FromWide(argv[i]));
+    args.push_back(platform::toUtf8(argv[i]));
   }
-  tavlin::Win32FileSystem files;
+  const std::unique_ptr<platform::FileSystem> files = platform::makeHostFileSystem();
   const wchar_t* const dosDrives = ::_wgetenv(L"DOS_DRIVES");
-  return tavlin::runAsProcess(args, files, localNow,
-                              dosDrives ? tavlin::utf8FromWide(dosDrives) : std::string(),
-                              tavlin::openStandardOutput());
+  return tavlin::runAsProcess(args, *files, localNow,
+                              dosDrives ? platform::toUtf8(dosDrives) : std::string(),
+                              platform::openStandardOutput());
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Test helper: runs the real tavlin executable in a scratch folder and looks at its files.
+// Test helper: runs the real tavlin executable in a temporary folder and looks at its files.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -12,26 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/host_files.h"
+
 namespace tavlin::test {
 
-/// A scratch folder removed with everything in it at the end of the test.
-class ScratchDir {
- public:
-  /// Creates the folder; throws std::runtime_error when that fails.
-  ScratchDir();
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
+using platform::testing::FileOwner;
+using platform::testing::giveTo;
+using platform::testing::ownerOf;
+using platform::testing::runningAsRoot;
+using platform::testing::TemporaryDirectory;
+using platform::testing::windowsHost;
 
 /// Names of the files in `folder`, sorted.
 inline std::vector<std::string> filesIn(const std::filesystem::path& folder) {
@@ -44,8 +34,8 @@ inline std::vector<std::string> filesIn(const std::filesystem::path& folder) {
   return names;
 }
 
-/// Same, for a scratch folder.
-inline std::vector<std::string> filesIn(const ScratchDir& dir) {
+/// Same, for a temporary folder.
+inline std::vector<std::string> filesIn(const TemporaryDirectory& dir) {
   return filesIn(dir.path());
 }
 
@@ -125,27 +115,26 @@ struct RunSetup {
 /// Runs the tavlin executable with `args` in the folder `dir`; a non-zero `addressSpaceLimit`
 /// caps its memory, so growing past it makes an allocation fail. On Windows the output has its
 /// CR LF line ends turned to "\n", as the tests expect them.
-RunResult runTavlin(const std::filesystem::path& dir, const std::vector<std::string>& args,
-                    std::size_t addressSpaceLimit = 0, RunSetup setup = {});
-
-/// True on a Windows host, where tests of POSIX-only facts (permission bits, symbolic links,
-/// /dev/full) are skipped.
-bool windowsHost();
-
-/// The owner and group of a file (POSIX hosts).
-struct FileOwner {
-  unsigned user = 0;
-  unsigned group = 0;
-};
-
-/// True when the tests run as root (never on Windows).
-bool runningAsRoot();
-
-/// The owner and group of file `path` (zero on Windows, which has no such owners).
-FileOwner ownerOf(const std::filesystem::path& path);
-
-/// Gives file `path` to `owner`; false when that fails (always on Windows).
-bool giveTo(const std::filesystem::path& path, FileOwner owner);
+inline RunResult runTavlin(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                           std::size_t addressSpaceLimit = 0, RunSetup setup = {}) {
+  if ((setup.unprivileged || setup.consoleFull) && windowsHost()) {
+    throw std::logic_error("a run as another user or on /dev/full needs a POSIX host");
+  }
+  platform::testing::ProcessSetup process;
+  process.environment = setup.environment;
+  process.inheritEnvironment = true;
+  process.outputFile = setup.consoleFull ? "/dev/full" : "";
+  process.user = setup.unprivileged && runningAsRoot() ? static_cast<int>(kUnprivilegedId) : -1;
+  process.addressSpaceLimit = addressSpaceLimit;
+  platform::testing::ProcessResult run =
+      platform::testing::runProcess(TAVLIN_BINARY, args, dir, process);
+  RunResult result;
+  result.exitCode = run.exitCode > 128 ? -1 : run.exitCode;  // ended by a signal
+  result.output = setup.consoleFull ? std::move(run.err) : std::move(run.out);
+  result.rawOutput = setup.consoleFull ? result.output : std::move(run.rawOut);
+  result.seconds = run.seconds;
+  return result;
+}
 
 /// The banner line every run with a regular command line begins with.
 inline const std::string kBanner = "Tavlin  V1.02 1994.11.22\n";

@@ -1,4 +1,4 @@
-#include "file_system.h"
+#include "buffered_files.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,8 +12,8 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 
 }  // namespace
 
-InputFile::InputFile(FileSystem& files, const std::string& name)
-    : file_(files.openForReading(name)), buffer_(kBufferSize) {}
+InputFile::InputFile(platform::FileSystem& files, const std::string& name)
+    : file_(files.openRead(name)), buffer_(kBufferSize) {}
 
 InputFile::int_type InputFile::underflow() {
   if (gptr() < egptr()) {
@@ -22,12 +22,12 @@ InputFile::int_type InputFile::underflow() {
   if (file_ == nullptr || error_ != 0) {
     return traits_type::eof();
   }
-  const FileIo read = file_->read(buffer_);
-  if (read.error != 0 || read.count == 0) {
-    error_ = read.error;
+  const long count = file_->read(buffer_.data(), buffer_.size());
+  if (count <= 0) {
+    error_ = count < 0 ? errno : 0;
     return traits_type::eof();
   }
-  setg(buffer_.data(), buffer_.data(), buffer_.data() + read.count);
+  setg(buffer_.data(), buffer_.data(), buffer_.data() + count);
   return traits_type::to_int_type(*gptr());
 }
 
@@ -42,24 +42,17 @@ std::vector<std::uint8_t> InputFile::readUpTo(std::size_t limit) {
   return bytes;
 }
 
-OutputFile::OutputFile(FileSystem& files, const std::string& name)
-    : OutputFile(files.createForWriting(name)) {}
+OutputFile::OutputFile(std::unique_ptr<platform::WritableFile> file) : OutputFile(file.get()) {
+  owned_ = std::move(file);
+}
 
-OutputFile::OutputFile(std::unique_ptr<File> file) : file_(std::move(file)), buffer_(kBufferSize) {
+OutputFile::OutputFile(platform::WritableFile* file) : file_(file), buffer_(kBufferSize) {
   setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
 
 bool OutputFile::writeOut(const char* data, std::size_t count) {
-  while (count > 0 && error_ == 0) {
-    const FileIo written = file_->write({data, count});
-    if (written.error != 0) {
-      error_ = written.error;
-    } else if (written.count == 0) {
-      error_ = EIO;  // a device that takes nothing would keep the loop going for ever
-    } else {
-      data += written.count;
-      count -= written.count;
-    }
+  if (error_ == 0 && count > 0 && !file_->write(data, count)) {
+    error_ = errno;
   }
   return error_ == 0;
 }
@@ -108,9 +101,8 @@ bool OutputFile::flushToDisk() {
   if (file_ == nullptr || !flushBuffer()) {
     return false;
   }
-  const int error = file_->sync();
-  if (error != 0 && error_ == 0) {
-    error_ = error;
+  if (!file_->sync() && error_ == 0) {
+    error_ = errno;
   }
   return error_ == 0;
 }
@@ -120,11 +112,11 @@ bool OutputFile::close() {
     return false;
   }
   flushBuffer();
-  const int error = file_->close();
-  if (error != 0 && error_ == 0) {
-    error_ = error;
+  if (!file_->close() && error_ == 0) {
+    error_ = errno;
   }
-  file_.reset();
+  file_ = nullptr;
+  owned_.reset();
   return error_ == 0;
 }
 
