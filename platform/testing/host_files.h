@@ -28,7 +28,9 @@ struct ProcessSetup {
   bool inheritEnvironment = false;
   std::string input;       ///< standard input
   std::string outputFile;  ///< standard output goes to this file (say /dev/full), not captured
-  int user = -1;           ///< this process being root (POSIX only): the user and group to run as
+  /// This process being root (POSIX only): the user and group to run as; the program runs as a
+  /// copy in a folder that user may enter.
+  int user = -1;
   std::size_t addressSpaceLimit = 0;  ///< non-zero: the most memory the child may take
 };
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -52,6 +53,19 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
     }
   }
   env.insert(env.end(), setup.environment.begin(), setup.environment.end());
+  // Another user may not reach the program where it was built (a checkout under a home folder
+  // of mode 0700): that user runs a copy in a folder anyone may enter.
+  std::optional<TemporaryDirectory> reachableFolder;
+  std::string executable = program;
+  if (user >= 0) {
+    reachableFolder.emplace();
+    const std::filesystem::path copy =
+        reachableFolder->path() / std::filesystem::path(program).filename();
+    std::filesystem::copy_file(program, copy);
+    std::filesystem::permissions(reachableFolder->path(), std::filesystem::perms(0755));
+    std::filesystem::permissions(copy, std::filesystem::perms(0755));
+    executable = copy.string();
+  }
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& arg : args)
     argv.push_back(const_cast<char*>(arg.c_str()));
@@ -84,7 +98,7 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
       const rlimit limit{setup.addressSpaceLimit, setup.addressSpaceLimit};
       ::setrlimit(RLIMIT_AS, &limit);
     }
-    ::execve(program.c_str(), argv.data(), envp.data());
+    ::execve(executable.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }
   int status = 0;
