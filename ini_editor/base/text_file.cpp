@@ -13,7 +13,6 @@
 namespace ormiva {
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr char kCtrlZ = '\x1a';
 
 std::string reason() {
@@ -24,8 +23,10 @@ bool endsLine(char c) {
   return c == '\r' || c == '\n' || c == kCtrlZ;
 }
 
-// The first CR, LF or Ctrl-Z in [from, to), or `to`; sixteen bytes at a time where the processor
-// allows it, since this scan is most of the work of copying a large INI file.
+}  // namespace
+
+// Sixteen bytes at a time where the processor allows it: this scan is most of the work of copying
+// a large INI file.
 const char* findLineEnd(const char* from, const char* to) {
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8('\r');
@@ -46,19 +47,20 @@ const char* findLineEnd(const char* from, const char* to) {
   return from;
 }
 
-}  // namespace
-
-LineReader::LineReader(ReadableFile& file, std::string name, Console& console, LongLines longLines)
+LineReader::LineReader(ReadableFile& file, std::string name, Console& console, LongLines longLines,
+                       std::size_t bufferSize)
     : file_(file),
       name_(std::move(name)),
       console_(console),
       longLines_(longLines),
-      buffer_(kBufferSize) {}
+      bufferSize_(bufferSize),
+      // Not cleared: a small file touches only the pages it is read into.
+      buffer_(std::make_unique_for_overwrite<char[]>(bufferSize)) {}
 
 bool LineReader::fill() {
   if (atEnd_)
     return false;
-  long count = file_.read(buffer_.data(), buffer_.size());
+  long count = file_.read(buffer_.get(), bufferSize_);
   if (count < 0) {
     runtimeError(console_, kDiskReadError, "can't read <" + name_ + ">: " + reason());
   }
@@ -78,7 +80,7 @@ void LineReader::close() {
 bool LineReader::readLine(std::string& line) {
   // Most lines lie whole in the buffer: take them in one piece.
   if (position_ < end_ && !skipLf_) {
-    const char* data = buffer_.data();
+    const char* data = buffer_.get();
     const char* start = data + position_;
     const char* stop = findLineEnd(start, data + end_);
     const std::size_t length = static_cast<std::size_t>(stop - start);
@@ -101,6 +103,17 @@ bool LineReader::readLine(std::string& line) {
   return readLineInPieces(line);
 }
 
+std::string_view LineReader::bufferedBytes() {
+  if (position_ == end_ && !fill())
+    return {};
+  if (skipLf_) {
+    skipLf_ = false;
+    if (buffer_[position_] == '\n' && ++position_ == end_ && !fill())
+      return {};
+  }
+  return {buffer_.get() + position_, end_ - position_};
+}
+
 bool LineReader::readLineInPieces(std::string& line) {
   line.clear();
   lastLineCut_ = false;
@@ -117,7 +130,7 @@ bool LineReader::readLineInPieces(std::string& line) {
         continue;
       }
     }
-    const char* data = buffer_.data();
+    const char* data = buffer_.get();
     const std::size_t stop =
         static_cast<std::size_t>(findLineEnd(data + position_, data + end_) - data);
     if (stop > position_)
@@ -158,9 +171,14 @@ LineWriter::LineWriter(WritableFile& file, std::string name, Console& console)
     : file_(file),
       name_(std::move(name)),
       console_(console),
-      buffer_(std::make_unique<char[]>(kWriteBufferSize)) {}
+      buffer_(std::make_unique_for_overwrite<char[]>(kWriteBufferSize)) {}
 
 void LineWriter::writeSlow(std::string_view text) {
+  // The buffer is filled up before it goes, so a large file is written in pieces of its size.
+  const std::size_t room = kWriteBufferSize - used_;
+  std::memcpy(buffer_.get() + used_, text.data(), room);
+  used_ += room;
+  text.remove_prefix(room);
   flush();
   if (text.size() >= kWriteBufferSize) {
     if (!file_.write(text.data(), text.size())) {
