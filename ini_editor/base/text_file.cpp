@@ -3,49 +3,18 @@
 #include <cerrno>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "base/line_end_scan.h"
 #include "base/program_exit.h"
 #include "base/short_text.h"
 
 namespace ormiva {
 namespace {
 
-constexpr char kCtrlZ = '\x1a';
-
 std::string reason() {
   return std::strerror(errno);
 }
 
-bool endsLine(char c) {
-  return c == '\r' || c == '\n' || c == kCtrlZ;
-}
-
 }  // namespace
-
-// Sixteen bytes at a time where the processor allows it: this scan is most of the work of copying
-// a large INI file.
-const char* findLineEnd(const char* from, const char* to) {
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
-  while (to - from >= 16) {
-    __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)),
-                                _mm_cmpeq_epi8(chunk, ctrlZ));
-    int mask = _mm_movemask_epi8(hits);
-    if (mask != 0)
-      return from + __builtin_ctz(static_cast<unsigned>(mask));
-    from += 16;
-  }
-#endif
-  while (from < to && !endsLine(*from))
-    ++from;
-  return from;
-}
 
 LineReader::LineReader(ReadableFile& file, std::string name, Console& console, LongLines longLines,
                        std::size_t bufferSize)

@@ -23,9 +23,6 @@ enum class LongLines {
 /// Bytes a LineReader reads at a time: big reads keep the system calls few on large INI files.
 constexpr std::size_t kReadBufferSize = std::size_t{1} << 20;
 
-/// The first CR, LF or Ctrl-Z in [from, to), or `to`.
-const char* findLineEnd(const char* from, const char* to);
-
 /// Reads a DOS text file line by line: a line ends at CR (an LF right after it is skipped) or at a
 /// lone LF, and Ctrl-Z ends the file. Read failures end the run as run-time errors.
 class LineReader {

@@ -1,7 +1,6 @@
 #include "rewrite/untouched_lines.h"
 
-#include <cstring>
-
+#include "base/line_end_scan.h"
 #include "base/text_file.h"
 #include "base/text_functions.h"
 
@@ -19,8 +18,8 @@ std::size_t untouchedLinesLength(std::string_view bytes, std::string_view lineEn
     const char* const stop = findLineEnd(line, end);
     if (stop == line || isBlankOrTab(stop[-1]) ||
         static_cast<std::size_t>(stop - line) > kMaxIniLineLength ||
-        static_cast<std::size_t>(end - stop) < lineEnd.size() ||
-        std::memcmp(stop, lineEnd.data(), lineEnd.size()) != 0) {
+        static_cast<std::size_t>(end - stop) < lineEnd.size() || stop[0] != lineEnd[0] ||
+        (lineEnd.size() == 2 && stop[1] != lineEnd[1])) {
       break;
     }
     line = stop + lineEnd.size();
