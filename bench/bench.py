@@ -24,8 +24,8 @@ TAVLIN = os.path.join(BIN, "tavlin")
 CAT = shutil.which("cat")
 LINES_PER_SECTION = 20
 # (lines, commands, pairs): the 10M-line file is 475 MB, so it gets few pairs.
-CASES = [(100_000, 1, 15), (100_000, 1_000, 15), (1_000_000, 1, 9), (1_000_000, 100, 9),
-         (1_000_000, 1_000, 9), (10_000_000, 1, 3), (10_000_000, 1_000, 3)]
+CASES = [(100_000, 1, 25), (100_000, 1_000, 25), (1_000_000, 1, 15), (1_000_000, 100, 15),
+         (1_000_000, 1_000, 15), (10_000_000, 1, 3), (10_000_000, 1_000, 3)]
 if os.environ.get("BENCH_QUICK"):  # a check of the driver itself: the small cases only
     CASES = CASES[:2]
 
