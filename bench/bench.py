@@ -23,9 +23,9 @@ ORMIVA = os.path.join(BIN, "ormiva")
 TAVLIN = os.path.join(BIN, "tavlin")
 CAT = shutil.which("cat")
 LINES_PER_SECTION = 20
-# (lines, commands, pairs): the 10M-line file is 475 MB, so it gets few pairs.
+# (lines, commands, pairs): the 10M-line file is 476 MB, so it gets few pairs.
 CASES = [(100_000, 1, 25), (100_000, 1_000, 25), (1_000_000, 1, 15), (1_000_000, 100, 15),
-         (1_000_000, 1_000, 15), (10_000_000, 1, 3), (10_000_000, 1_000, 3)]
+         (1_000_000, 1_000, 15), (10_000_000, 1, 5), (10_000_000, 1_000, 5)]
 if os.environ.get("BENCH_QUICK"):  # a check of the driver itself: the small cases only
     CASES = CASES[:2]
 
@@ -301,7 +301,8 @@ def main():
                   f" **{t_tav / t_floor:.2f}** | {peak / 1024:.1f} |")
     text = "\n".join(md) + "\n"
     with open(RESULTS, "w") as f:
-        f.write(text)
+        f.write("# Benchmark results\n\nWritten by `make bench` (bench/bench.py, which says how each"
+                " case is timed).\n\n" + text)
     print(text)
 
 
