@@ -1,59 +1,69 @@
 #!/usr/bin/env python3
-"""Benchmark driver: generates inputs deterministically, times the programs with hyperfine,
-measures peak memory with /usr/bin/time, and writes one Markdown table.
+"""Benchmark driver: generates its inputs deterministically, times each program against the
+floor of what it has to do, in pairs run in turn, and writes one Markdown table.
 
 Usage: bench.py BIN_DIR WORK_DIR RESULTS_MD
+
+Every case is a set of pairs: the program, then its floor (or the floor first, every other pair).
+Before each timed run the inputs are copied afresh and flushed to the disk, untimed, so both runs
+of a pair start from the same state: the input clean in the page cache, nothing waiting to be
+written. A ratio is the median of the program's times over the median of the floor's.
 """
-import json
 import os
 import random
 import shutil
+import statistics
+import struct
 import subprocess
 import sys
+import time
 
 BIN, WORK, RESULTS = (os.path.abspath(a) for a in sys.argv[1:4])
 ORMIVA = os.path.join(BIN, "ormiva")
 TAVLIN = os.path.join(BIN, "tavlin")
-LINE_COUNTS = [1_000, 100_000, 1_000_000]
-COMMAND_COUNTS = [10, 100, 1_000]
+CAT = shutil.which("cat")
 LINES_PER_SECTION = 20
-
-
-def write_bytes(path, text):
-    with open(path, "wb") as f:
-        f.write(text.encode("latin-1"))
+# (lines, commands, pairs): the 10M-line file is 476 MB, so it gets few pairs.
+CASES = [(100_000, 1, 25), (100_000, 1_000, 25), (1_000_000, 1, 15), (1_000_000, 100, 15),
+         (1_000_000, 1_000, 15), (10_000_000, 1, 5), (10_000_000, 1_000, 5)]
+if os.environ.get("BENCH_QUICK"):  # a check of the driver itself: the small cases only
+    CASES = CASES[:2]
 
 
 def section_name(i):
-    return f"Section{i:06d}"
+    return f"Section{i:07d}"
 
 
-def make_ini(lines):
-    """An INI file of `lines` lines, 20 a section: a header and 19 realistic key lines."""
+def ini_chunks(lines):
+    """An INI file of `lines` CR LF lines, 20 a section: a header and 19 key and comment lines of
+    47.5 bytes a line on average, given in pieces of 10,000 sections."""
     rng = random.Random(lines)
     out = []
-    sections = lines // LINES_PER_SECTION
-    for s in range(sections):
+    for s in range(lines // LINES_PER_SECTION):
         out.append(f"[{section_name(s)}]")
         for k in range(LINES_PER_SECTION - 1):
             kind = k % 6
             if kind == 0:
-                out.append(f"device=C:\\WINDOWS\\SYSTEM\\vdd{rng.randrange(10000):04d}.386")
+                out.append(f"device=C:\\WINDOWS\\SYSTEM\\drivers\\net\\vdd{rng.randrange(10000):04d}.386")
             elif kind == 1:
-                out.append(f"Group{k}=C:\\WINDOWS\\GROUP{rng.randrange(100):02d}.GRP")
+                out.append(f"Group{k}=C:\\WINDOWS\\PROGRAMS\\GROUPS\\WIN\\GROUP{rng.randrange(100):02d}.GRP")
             elif kind == 2:
-                out.append(f"load=clock.exe nwpopup.exe app{k}.exe")
+                out.append(f"load=clock.exe nwpopup.exe winfile.exe myapp{k:02d}.exe")
             elif kind == 3:
-                out.append(f";Font{k}=Helv {rng.randrange(6, 24)},10")
+                out.append(f";Font{k}=Helvetica Bold Italic {rng.randrange(6, 24)},10,400,0,1")
             elif kind == 4:
-                out.append(f"Key{k} = value {rng.randrange(1_000_000)}")
+                out.append(f"Key{k} = value {rng.randrange(1_000_000):06d} of the section X")
             else:
-                out.append(f"Devices=vtda,vtdapi,com{k}")
-    return "".join(line + "\r\n" for line in out)
+                out.append(f"Devices=vtda,vtdapi,vnetware,vipx,vnetbios,vsd,com{k},lpt1")
+        if s % 10_000 == 9_999:
+            yield "".join(line + "\r\n" for line in out)
+            out = []
+    yield "".join(line + "\r\n" for line in out)
 
 
 def make_cmd(commands, sections, seed):
-    """`commands` CMD lines spread evenly over the sections, mixing every kind of edit."""
+    """`commands` CMD lines spread evenly over the sections, mixing every kind of edit, an "r" or
+    "R" rule every 25th."""
     rng = random.Random(seed)
     kinds = [
         "+[{s}]NewKey{i}=added {i}",
@@ -78,179 +88,221 @@ def make_cmd(commands, sections, seed):
     return "".join(line + "\r\n" for line in out)
 
 
-def make_peer_edits(sections):
-    """Key edits both ormiva and crudini can make: sets and deletes over the file."""
-    sets, dels = [], []
-    for i in range(10):
-        s = section_name(i * sections // 10)
-        sets.append((s, f"NewKey{i}", f"added {i}"))
-        dels.append((section_name((i * sections // 10 + 5) % sections), "device"))
-    cmd = [f"+[{s}]{k}={v}" for s, k, v in sets] + [f"-[{s}]{k}" for s, k in dels]
-    merge = "".join(f"[{s}]\n{k} = {v}\n" for s, k, v in sets)
-    return "".join(c + "\r\n" for c in cmd), merge, dels
-
-
-def make_gri(items):
-    out = [";", "[Group Info]", "Display=SW_SHOWNORMAL", "PRGName=Benchmark Group"]
+def group_image(items, with_icons):
+    """A GRP file of `items` items (title, command, icon file, working directory, hot key), each
+    with a 32x32 icon image when `with_icons` is set."""
+    header_size = 34 + 2 * items
+    body = bytearray(b"\0" * header_size)
+    name_offset = len(body)
+    body += b"Benchmark Group\0\0"
+    offsets = []
+    icon_fields = []
     for i in range(items):
-        out += ["", f"[Program {i:02d}]", f"Command=C:\\APPS\\PROG{i:02d}.EXE /x",
-                f"IconFile=C:\\APPS\\PROG{i:02d}.EXE", f"IconPosX={(i % 8) * 80}",
-                f"IconPosY={(i // 8) * 70}", f"IconNr={i % 4}", f"Path=C:\\APPS\\DIR{i:02d}",
-                f"ShortCut={1600 + i}"]
-        if i % 3 == 0:
-            out.append("Minimized=1")
-    return "".join(line + "\r\n" for line in out)
+        offsets.append(len(body))
+        body += b"\0" * 24
+        texts = []
+        # Icon images leave less room for the texts.
+        title = f"Program {i:03d}" if with_icons else f"Program Item Number {i:03d}"
+        folder = "APPS" if with_icons else "APPLICATIONS"
+        for text in (title, f"C:\\{folder}\\PROG{i:03d}.EXE /x", f"C:\\APPS\\PROG{i:03d}.EXE"):
+            texts.append(len(body))
+            body += text.encode() + b"\0"
+        icon_fields.append(texts)
+    icons = []
+    if with_icons:
+        for i in range(items):
+            where = []
+            for size, fill in ((16, 1), (128, 0xFF), (512, i % 256)):
+                where.append((size, len(body)))
+                body += bytes([fill]) * size
+            icons.append(where)
+    group_size = len(body)
+    tags = bytearray(struct.pack("<HHH", 0x8000, 0xFFFF, 10) + b"PMCC")
+    for i in range(items):
+        path = f"C:\\APPS\\DIR{i:03d}".encode() + b"\0"
+        tags += struct.pack("<HHH", 0x8101, i, 6 + len(path)) + path
+        tags += struct.pack("<HHHH", 0x8102, i, 8, 0x0641 + i % 26)
+    tags += struct.pack("<HHH", 0xFFFF, 0xFFFF, 0)
+    image = body + tags
+    struct.pack_into("<4sHHHhhhhhhH8sH", image, 0, b"PMCC", 0, group_size, 1, 0, 0, 400, 300,
+                     21, 14, name_offset, b"\0" * 8, items)
+    for i, offset in enumerate(offsets):
+        struct.pack_into("<H", image, 34 + 2 * i, offset)
+        info = [0] * 6
+        if icons:
+            (hs, ho), (a_s, ao), (xs, xo) = icons[i]
+            info = [hs, a_s, xs, ho, ao, xo]
+        struct.pack_into("<hhh6HHHH", image, offset, (i % 8) * 80, (i // 8) * 70, 0, *info,
+                         *icon_fields[i])
+    if len(image) % 2:
+        image += b"\0"
+    checksum = -sum(struct.unpack_from(f"<{len(image) // 2}H", image)) & 0xFFFF
+    struct.pack_into("<H", image, 4, checksum)
+    assert len(image) <= 65535, len(image)
+    return bytes(image)
 
 
-def hyperfine(command, runs, prepare=None, shell=True):
-    """Median wall time in seconds of `command`: a shell command line, or with shell=False a
-    plain command run without a shell (for start-up times, where a shell would dominate)."""
-    out = os.path.join(WORK, "hyperfine.json")
-    args = ["hyperfine", "--style", "none", "--shell=bash" if shell else "-N", "--runs", str(runs),
-            "--warmup", "3", "--export-json", out]
-    if prepare:
-        args += ["--prepare", prepare]
-    args.append(command)
-    subprocess.run(args, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   cwd=WORK)
-    with open(out) as f:
-        return json.load(f)["results"][0]["median"]
+def run(argv, stdout=os.devnull):
+    """Runs `argv` without a shell, standard output to `stdout`; its wall time."""
+    actions = [(os.POSIX_SPAWN_OPEN, 1, stdout, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)]
+    start = time.perf_counter()
+    pid = os.posix_spawn(argv[0], argv, os.environ, file_actions=actions)
+    _, status = os.waitpid(pid, 0)
+    elapsed = time.perf_counter() - start
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"failed: {' '.join(argv)}")
+    return elapsed
 
 
-def peak_kib(command, prepare):
-    subprocess.run(prepare, shell=True, check=True, cwd=WORK)
-    result = subprocess.run(["/usr/bin/time", "-f", "%M", "bash", "-c", command], cwd=WORK,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+def peak_rss_kib(argv):
+    """The peak RSS of one run of `argv`, from GNU time: the rusage of a child spawned here would
+    count this interpreter's memory too."""
+    result = subprocess.run(["/usr/bin/time", "-f", "%M", *argv], stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, text=True, check=True)
     return int(result.stderr.strip().splitlines()[-1])
 
 
-def ormiva_peak_kib(ini, cmd):
-    subprocess.run(f"cp {ini} run.ini && rm -f run.bak", shell=True, check=True, cwd=WORK)
-    result = subprocess.run(["/usr/bin/time", "-f", "%M", ORMIVA, "/s", "run.ini", cmd],
-                            cwd=WORK, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                            text=True)
-    return int(result.stderr.strip().splitlines()[-1])
+def fsync_path(path, flags=os.O_RDONLY):
+    fd = os.open(path, flags)
+    try:
+        os.fsync(fd)
+    finally:
+        os.close(fd)
+
+
+def durable_copy(source, target):
+    """The floor of a durable rewrite: cat IN > OUT, then fsync(OUT) and fsync of its folder."""
+    start = time.perf_counter()
+    run([CAT, source], target)
+    fsync_path(target)
+    fsync_path(os.path.dirname(target) or ".")
+    return time.perf_counter() - start
+
+
+def pairs(count, program, floor, prepare=None):
+    """`count` pairs of (program, floor), taking turns at going first after one untimed pair; the
+    medians of both."""
+    times = ([], [])
+    for n in range(count + 1):
+        order = (0, 1) if n % 2 == 0 else (1, 0)
+        for side in order:
+            if prepare:
+                prepare()
+            elapsed = (program, floor)[side]()
+            if n > 0:
+                times[side].append(elapsed)
+    return statistics.median(times[0]), statistics.median(times[1])
+
+
+def fresh(*copies):
+    """A preparation: copies each (source, target), removes the leftovers, flushes it all."""
+    def prepare():
+        for leftover in ("run.bak", "out.ini", "out.grp", "run.grb", "run.gri"):
+            path = os.path.join(WORK, leftover)
+            if os.path.exists(path):
+                os.remove(path)
+        for source, target in copies:
+            shutil.copyfile(source, target)
+        os.sync()
+    return prepare
+
+
+def ms(seconds):
+    return f"{seconds * 1e3:,.1f}" if seconds >= 0.01 else f"{seconds * 1e3:.2f}"
 
 
 def main():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
-    for lines in LINE_COUNTS:
-        write_bytes(os.path.join(WORK, f"ini_{lines}.ini"), make_ini(lines))
-    sections_1m = LINE_COUNTS[-1] // LINES_PER_SECTION
-    for n in COMMAND_COUNTS:
-        for lines in LINE_COUNTS:
-            write_bytes(os.path.join(WORK, f"cmd_{lines}_{n}.cmd"),
-                        make_cmd(n, lines // LINES_PER_SECTION, n))
+    os.chdir(WORK)
+    work = lambda name: os.path.join(WORK, name)  # noqa: E731
     rows = []
-    prep = "cp {ini} run.ini && rm -f run.bak"
-    runs_for = {1_000: 30, 100_000: 10, 1_000_000: 5}
+    for lines in sorted({lines for lines, _, _ in CASES}):
+        source = work(f"ini_{lines}.ini")
+        with open(source, "w", encoding="latin-1", newline="") as f:
+            for chunk in ini_chunks(lines):
+                f.write(chunk)
+        size = os.path.getsize(source)
+        for case_lines, commands, count in CASES:
+            if case_lines != lines:
+                continue
+            cmd = work(f"cmd_{lines}_{commands}.cmd")
+            with open(cmd, "w", encoding="latin-1", newline="") as f:
+                f.write(make_cmd(commands, lines // LINES_PER_SECTION, commands))
+            target = work("run.ini")
+            prepare = fresh((source, target))
+            t_orm, t_floor = pairs(
+                count, lambda: run([ORMIVA, "/s", target, cmd]),
+                lambda: durable_copy(target, work("out.ini")), prepare)
+            prepare()
+            peak = peak_rss_kib([ORMIVA, "/s", target, cmd])
+            t_dry, t_cat = pairs(count, lambda: run([ORMIVA, "/s", "--dry-run", target, cmd]),
+                                    lambda: run([CAT, target]))
+            rows.append((f"{lines:,}", f"{commands:,}", f"{size / 1e6:,.1f}", t_orm, t_floor,
+                         t_dry, t_cat, peak))
+        os.remove(source)
+        if os.path.exists(work("run.ini")):
+            os.remove(work("run.ini"))
 
-    # 1, 2, 6: ormiva against cat and sed, over lines and commands.
-    table = []
-    for lines in LINE_COUNTS:
-        ini = f"ini_{lines}.ini"
-        size_mb = os.path.getsize(os.path.join(WORK, ini)) / 1e6
-        t_cat = hyperfine(f"cat {ini} > out.ini", runs_for[lines])
-        t_sed = hyperfine(f"sed 's/clock.exe/clock32.exe/' {ini} > out.ini", runs_for[lines])
-        for n in COMMAND_COUNTS:
-            cmd = f"cmd_{lines}_{n}.cmd"
-            t = hyperfine(f"{ORMIVA} /s run.ini {cmd}", runs_for[lines], prep.format(ini=ini))
-            mem = ormiva_peak_kib(ini, cmd)
-            table.append((lines, n, t, size_mb / t, mem, t / t_cat, t / t_sed, t_cat, t_sed))
+    # Start-up: a 5-line INI file and 3 commands.
+    small = work("small.ini")
+    with open(small, "wb") as f:
+        f.write(b"[boot]\r\nshell=progman.exe\r\n[386Enh]\r\ndevice=vtda.386\r\n"
+                b"[windows]\r\n")
+    with open(work("small.cmd"), "wb") as f:
+        f.write(b"+[boot]shell=progman.exe\r\n&[386Enh]device=vnetware.386\r\n"
+                b">[windows]load=nwpopup.exe\r\n")
+    target = work("run.ini")
+    prepare = fresh((small, target))
+    t_orm, t_floor = pairs(201, lambda: run([ORMIVA, "/s", target, work("small.cmd")]),
+                           lambda: durable_copy(target, work("out.ini")), prepare)
+    prepare()
+    peak = peak_rss_kib([ORMIVA, "/s", target, work("small.cmd")])
+    t_dry, t_cat = pairs(201, lambda: run([ORMIVA, "/s", "--dry-run", target,
+                                              work("small.cmd")]),
+                            lambda: run([CAT, target]))
+    rows.append(("5", "3", f"{os.path.getsize(small) / 1e6:.4f}", t_orm, t_floor, t_dry, t_cat,
+                 peak))
 
-    # 3: crudini making the same key edits on the 100,000-line file.
-    ini = "ini_100000.ini"
-    cmd_text, merge_text, dels = make_peer_edits(100_000 // LINES_PER_SECTION)
-    write_bytes(os.path.join(WORK, "peer.cmd"), cmd_text)
-    with open(os.path.join(WORK, "peer.merge"), "w") as f:
-        f.write(merge_text)
-    crudini_script = "crudini --merge run.ini < peer.merge && " + " && ".join(
-        f"crudini --del run.ini {s} {k}" for s, k in dels)
-    t_orm_peer = hyperfine(f"{ORMIVA} /s run.ini peer.cmd", 10, prep.format(ini=ini))
-    t_crudini = hyperfine(crudini_script, 3, prep.format(ini=ini))
-    mem_crudini = peak_kib("crudini --merge run.ini < peer.merge", prep.format(ini=ini))
-    mem_orm_peer = ormiva_peak_kib(ini, "peer.cmd")
+    # tavlin: /d of a 64 KiB group of 500 items; /c of a 64 KiB group (84 items, the most a
+    # created group holds, keeping their icon images) over the group it came from.
+    tavlin_rows = []
+    grp500 = work("g500.grp")
+    with open(grp500, "wb") as f:
+        f.write(group_image(500, with_icons=False))
+    grp84 = work("g84.grp")
+    with open(grp84, "wb") as f:
+        f.write(group_image(84, with_icons=True))
+    run([TAVLIN, "/d", grp84, work("g84.gri"), "x"])
+    for label, argv, source, copies in (
+            ("/d, 500 items", [TAVLIN, "/d", work("run.grp"), work("run.gri"), "x"], grp500,
+             [(grp500, work("run.grp"))]),
+            ("/c, 84 items with icons", [TAVLIN, "/c", work("run.grp"), work("run.gri"), "x"],
+             grp84, [(grp84, work("run.grp")), (work("g84.gri"), work("run.gri"))])):
+        program = lambda: run(argv)  # noqa: E731
+        prepare = fresh(*copies)
+        t_tav, t_floor = pairs(101, program,
+                               lambda: durable_copy(work("run.grp"), work("out.grp")), prepare)
+        prepare()
+        peak = peak_rss_kib(argv)
+        tavlin_rows.append((label, f"{os.path.getsize(source):,}", t_tav, t_floor, peak))
 
-    # 4: start-up on a small file.
-    write_bytes(os.path.join(WORK, "small.ini"),
-                "[boot]\r\nshell=progman.exe\r\n[386Enh]\r\ndevice=vtda.386\r\n"
-                "[windows]\r\nload=clock.exe\r\nrun=\r\n[Net]\r\nUser=joe\r\nServer=FS1\r\n")
-    write_bytes(os.path.join(WORK, "small.cmd"),
-                "+[boot]shell=progman.exe\r\n&[386Enh]device=vnetware.386\r\n"
-                ">[windows]load=nwpopup.exe\r\n-[Net]Server\r\n+[Mail]Server=MAIL1\r\n")
-    t_start = hyperfine(f"{ORMIVA} /s run_small.ini small.cmd", 500,
-                        "cp small.ini run_small.ini", shell=False)
-    t_start_crudini = hyperfine("crudini --set run_small.ini boot shell progman.exe", 50,
-                                "cp small.ini run_small.ini", shell=False)
-
-    # 7: what flushing the result to the disk costs: the same runs on the disk and in memory
-    # (tmpfs, where a flush has nothing to do), beside cat with and without a flush.
-    mem_dir = os.path.join("/dev/shm", f"ormiva-bench-{os.getpid()}")
-    os.makedirs(mem_dir, exist_ok=True)
-    durable = []
-    for label, ini, cmd, runs in (("10 lines, 5 commands", "small.ini", "small.cmd", 100),
-                                  ("1,000,000 lines, 10 commands", "ini_1000000.ini",
-                                   "cmd_1000000_10.cmd", 5)):
-        timings = []
-        for folder in (WORK, mem_dir):
-            target = os.path.join(folder, "durable.ini")
-            timings.append(hyperfine(f"{ORMIVA} /s {target} {cmd}", runs,
-                                     f"cp {ini} {target} && rm -f {folder}/durable.bak"))
-        t_cat = hyperfine(f"cat {ini} > out.ini", runs)
-        t_cat_sync = hyperfine(f"cat {ini} > out.ini && sync out.ini .", runs)
-        durable.append((label, timings[0], timings[1], t_cat, t_cat_sync))
-    shutil.rmtree(mem_dir, ignore_errors=True)
-
-    # 5: tavlin on an 84-item group with tags.
-    write_bytes(os.path.join(WORK, "bench.gri"), make_gri(84))
-    subprocess.run([TAVLIN, "/c", "bench.grp", "bench.gri"], cwd=WORK, check=True,
-                   stdout=subprocess.DEVNULL)
-    t_decompile = hyperfine(f"{TAVLIN} /d bench.grp out.gri", 300, shell=False)
-    t_create = hyperfine(f"{TAVLIN} /c made.grp bench.gri", 300, "rm -f made.grp made.grb",
-                         shell=False)
-
-    md = ["# Benchmark results", "",
-          "Medians of repeated runs (hyperfine); peak memory from /usr/bin/time. "
-          "Inputs are generated by bench/bench.py (20 lines a section, commands spread "
-          "evenly over the sections).", "",
-          "## ormiva rewriting an INI file", "",
-          "| lines | commands | ormiva ms | MB/s | peak MiB | ormiva/cat | ormiva/sed |"
-          " cat ms | sed ms |",
-          "|---:|---:|---:|---:|---:|---:|---:|---:|---:|"]
-    for lines, n, t, mbs, mem, rc, rs, tc, ts in table:
-        md.append(f"| {lines:,} | {n:,} | {t * 1e3:.2f} | {mbs:.0f} | {mem / 1024:.1f} |"
-                  f" {rc:.2f} | {rs:.2f} | {tc * 1e3:.2f} | {ts * 1e3:.2f} |")
-    md += ["", "## Scaling (ormiva ms per 1,000 lines)", "",
-           "| lines \\ commands | " + " | ".join(f"{n:,}" for n in COMMAND_COUNTS) + " |",
-           "|---:|" + "---:|" * len(COMMAND_COUNTS)]
-    for lines in LINE_COUNTS:
-        cells = [t * 1e6 / lines for (l, n, t, *_rest) in table if l == lines]
-        md.append(f"| {lines:,} | " + " | ".join(f"{c:.3f}" for c in cells) + " |")
-    md += ["", "## Peer INI editor on 100,000 lines (10 sets, 10 deletes)", "",
-           "| tool | ms | peak MiB |", "|---|---:|---:|",
-           f"| ormiva (one run) | {t_orm_peer * 1e3:.2f} | {mem_orm_peer / 1024:.1f} |",
-           f"| crudini (one --merge, ten --del) | {t_crudini * 1e3:.0f} |"
-           f" {mem_crudini / 1024:.1f} |",
-           f"| ratio crudini/ormiva | {t_crudini / t_orm_peer:.0f} | |",
-           "", "## Start-up (10-line INI, 5 commands)", "",
-           "| tool | ms per run |", "|---|---:|",
-           f"| ormiva | {t_start * 1e3:.3f} |",
-           f"| crudini (one --set) | {t_start_crudini * 1e3:.1f} |",
-           f"| ratio crudini/ormiva | {t_start_crudini / t_start:.0f} |",
-           "", "## Flushing to the disk (bench/work on the disk; the same runs in tmpfs)", "",
-           "| INI file | ormiva on disk ms | ormiva in memory ms | flush cost ms |"
-           " cat ms | cat + sync ms |", "|---|---:|---:|---:|---:|---:|"]
-    for label, t_disk, t_mem, t_cat, t_cat_sync in durable:
-        md.append(f"| {label} | {t_disk * 1e3:.2f} | {t_mem * 1e3:.2f} |"
-                  f" {(t_disk - t_mem) * 1e3:.2f} | {t_cat * 1e3:.2f} | {t_cat_sync * 1e3:.2f} |")
-    md += ["", "## tavlin, 84 items with tags", "",
-           "| direction | ms per run |", "|---|---:|",
-           f"| decompile (/d) | {t_decompile * 1e3:.3f} |",
-           f"| create (/c) | {t_create * 1e3:.3f} |", ""]
-    text = "\n".join(md)
+    md = ["| INI lines | commands | MB | ormiva ms | floor ms | ratio | --dry-run ms |"
+          " cat ms | ratio | peak RSS MiB |",
+          "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"]
+    for lines, commands, size, t_orm, t_floor, t_dry, t_cat, peak in rows:
+        md.append(f"| {lines} | {commands} | {size} | {ms(t_orm)} | {ms(t_floor)} |"
+                  f" **{t_orm / t_floor:.2f}** | {ms(t_dry)} | {ms(t_cat)} |"
+                  f" {t_dry / t_cat:.2f} | {peak / 1024:.1f} |")
+    md += ["", "| tavlin | GRP bytes | tavlin ms | floor ms | ratio | peak RSS MiB |",
+           "|---|---:|---:|---:|---:|---:|"]
+    for label, size, t_tav, t_floor, peak in tavlin_rows:
+        md.append(f"| {label} | {size} | {ms(t_tav)} | {ms(t_floor)} |"
+                  f" **{t_tav / t_floor:.2f}** | {peak / 1024:.1f} |")
+    text = "\n".join(md) + "\n"
     with open(RESULTS, "w") as f:
-        f.write(text)
+        f.write("# Benchmark results\n\nWritten by `make bench` (bench/bench.py, which says how each"
+                " case is timed).\n\n" + text)
     print(text)
 
 

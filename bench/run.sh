@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# `make bench`: builds Release, generates inputs, times ormiva and tavlin against the floor
-# (cat), a line editor (sed) and a peer INI editor (crudini), and writes bench/results.md.
+# `make bench`: builds Release, generates inputs, times ormiva and tavlin against the floor of
+# their work (cat, with the flushes a durable write makes) and writes bench/results.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-missing.sh hyperfine:hyperfine crudini:crudini python3:python3 \
-  /usr/bin/time:time cmake:cmake g++:g++
+scripts/install-missing.sh python3:python3 /usr/bin/time:time cmake:cmake g++:g++
 
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc 2>/dev/null || echo 2)" >/dev/null

@@ -3,63 +3,33 @@
 #include <cerrno>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "base/line_end_scan.h"
 #include "base/program_exit.h"
 #include "base/short_text.h"
 
 namespace ormiva {
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
-constexpr char kCtrlZ = '\x1a';
-
 std::string reason() {
   return platform::reasonText(errno);
-}
-
-bool endsLine(char c) {
-  return c == '\r' || c == '\n' || c == kCtrlZ;
-}
-
-// The first CR, LF or Ctrl-Z in [from, to), or `to`; sixteen bytes at a time where the processor
-// allows it, since this scan is most of the work of copying a large INI file.
-const char* findLineEnd(const char* from, const char* to) {
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
-  while (to - from >= 16) {
-    __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)),
-                                _mm_cmpeq_epi8(chunk, ctrlZ));
-    int mask = _mm_movemask_epi8(hits);
-    if (mask != 0)
-      return from + __builtin_ctz(static_cast<unsigned>(mask));
-    from += 16;
-  }
-#endif
-  while (from < to && !endsLine(*from))
-    ++from;
-  return from;
 }
 
 }  // namespace
 
 LineReader::LineReader(platform::ReadableFile& file, std::string name, Console& console,
-                       LongLines longLines)
+                       LongLines longLines, std::size_t bufferSize)
     : file_(file),
       name_(std::move(name)),
       console_(console),
       longLines_(longLines),
-      buffer_(kBufferSize) {}
+      bufferSize_(bufferSize),
+      // Not cleared: a small file touches only the pages it is read into.
+      buffer_(std::make_unique_for_overwrite<char[]>(bufferSize)) {}
 
 bool LineReader::fill() {
   if (atEnd_)
     return false;
-  long count = file_.read(buffer_.data(), buffer_.size());
+  long count = file_.read(buffer_.get(), bufferSize_);
   if (count < 0) {
     runtimeError(console_, kDiskReadError, "can't read <" + name_ + ">: " + reason());
   }
@@ -79,7 +49,7 @@ void LineReader::close() {
 bool LineReader::readLine(std::string& line) {
   // Most lines lie whole in the buffer: take them in one piece.
   if (position_ < end_ && !skipLf_) {
-    const char* data = buffer_.data();
+    const char* data = buffer_.get();
     const char* start = data + position_;
     const char* stop = findLineEnd(start, data + end_);
     const std::size_t length = static_cast<std::size_t>(stop - start);
@@ -102,6 +72,17 @@ bool LineReader::readLine(std::string& line) {
   return readLineInPieces(line);
 }
 
+std::string_view LineReader::bufferedBytes() {
+  if (position_ == end_ && !fill())
+    return {};
+  if (skipLf_) {
+    skipLf_ = false;
+    if (buffer_[position_] == '\n' && ++position_ == end_ && !fill())
+      return {};
+  }
+  return {buffer_.get() + position_, end_ - position_};
+}
+
 bool LineReader::readLineInPieces(std::string& line) {
   line.clear();
   lastLineCut_ = false;
@@ -118,7 +99,7 @@ bool LineReader::readLineInPieces(std::string& line) {
         continue;
       }
     }
-    const char* data = buffer_.data();
+    const char* data = buffer_.get();
     const std::size_t stop =
         static_cast<std::size_t>(findLineEnd(data + position_, data + end_) - data);
     if (stop > position_)
@@ -159,9 +140,14 @@ LineWriter::LineWriter(platform::WritableFile& file, std::string name, Console& 
     : file_(file),
       name_(std::move(name)),
       console_(console),
-      buffer_(std::make_unique<char[]>(kWriteBufferSize)) {}
+      buffer_(std::make_unique_for_overwrite<char[]>(kWriteBufferSize)) {}
 
 void LineWriter::writeSlow(std::string_view text) {
+  // The buffer is filled up before it goes, so a large file is written in pieces of its size.
+  const std::size_t room = kWriteBufferSize - used_;
+  std::memcpy(buffer_.get() + used_, text.data(), room);
+  used_ += room;
+  text.remove_prefix(room);
   flush();
   if (text.size() >= kWriteBufferSize) {
     if (!file_.write(text.data(), text.size())) {

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/file_system.h"
 
@@ -21,15 +20,26 @@ enum class LongLines {
   Keep,  ///< INI lines: kept whole up to kMaxIniLineLength, a run-time error beyond it
 };
 
+/// Bytes a LineReader reads at a time: big reads keep the system calls few on large INI files.
+constexpr std::size_t kReadBufferSize = std::size_t{1} << 20;
+
 /// Reads a DOS text file line by line: a line ends at CR (an LF right after it is skipped) or at a
 /// lone LF, and Ctrl-Z ends the file. Read failures end the run as run-time errors.
 class LineReader {
  public:
-  /// Reads `file`, called `name` in run-time errors, which are reported on `console`.
-  LineReader(platform::ReadableFile& file, std::string name, Console& console, LongLines longLines);
+  /// Reads `file`, called `name` in run-time errors, which are reported on `console`, through a
+  /// buffer of `bufferSize` bytes (tests make it small to move the buffer's edges).
+  LineReader(platform::ReadableFile& file, std::string name, Console& console, LongLines longLines,
+             std::size_t bufferSize = kReadBufferSize);
 
   /// Reads the next line, without its line end, into `line`; false at the end of the file.
   bool readLine(std::string& line);
+  /// The bytes read ahead and not yet taken, from the start of the next line on; reads more when
+  /// none are left. Empty at the end of the file. Valid until the next call on the reader.
+  std::string_view bufferedBytes();
+  /// Takes the first `count` bytes of bufferedBytes() as read lines: they must end with an LF and
+  /// hold no Ctrl-Z, and the first line must have been read with readLine.
+  void skipBuffered(std::size_t count) { position_ += count; }
   /// True when the first line read ended with a lone LF (a Unix text file).
   bool firstLineEndedWithLoneLf() const { return firstLineLoneLf_; }
   /// True when the line last read was longer than the limit and was cut (LongLines::Cut).
@@ -49,7 +59,8 @@ class LineReader {
   std::string name_;
   Console& console_;
   LongLines longLines_;
-  std::vector<char> buffer_;
+  std::size_t bufferSize_;
+  std::unique_ptr<char[]> buffer_;
   std::size_t position_ = 0;
   std::size_t end_ = 0;
   bool atEnd_ = false;
@@ -70,6 +81,8 @@ class LineWriter {
   enum class LineEnd { CrLf, Lf };
   /// Chooses the line end written by endLine and writeLine.
   void setLineEnd(LineEnd lineEnd) { lineEnd_ = lineEnd == LineEnd::Lf ? "\n" : "\r\n"; }
+  /// The line end that endLine writes: "\r\n" or "\n".
+  std::string_view lineEnd() const { return lineEnd_; }
   /// Writes `text` without ending the line.
   void write(std::string_view text) {
     if (text.size() <= kWriteBufferSize - used_) {
@@ -90,7 +103,7 @@ class LineWriter {
   void close();
 
  private:
-  static constexpr std::size_t kWriteBufferSize = 64 * 1024;
+  static constexpr std::size_t kWriteBufferSize = std::size_t{1} << 20;
 
   /// write for a text that does not fit into what is left of the buffer.
   void writeSlow(std::string_view text);

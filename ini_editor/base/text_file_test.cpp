@@ -78,6 +78,27 @@ TEST(LineReader, RefusesIniLineOverOneMebibyte) {
   }
 }
 
+TEST(LineReader, BufferedBytesStartAtTheNextLine) {
+  testing::FakePlatform platform;
+  // Three-byte reads: "a\r\n" | "b=1" | "\r\nc" | "=2\r" | "\nd\n" — the LF of a CR ends up at the
+  // start of the next read, which the buffered bytes leave out.
+  platform.files.files["f"] = "a\r\nb=1\r\nc=2\r\nd\n";
+  auto file = platform.files.openRead("f");
+  LineReader reader(*file, "f", platform.console, LongLines::Keep, 3);
+  std::string line;
+  ASSERT_TRUE(reader.readLine(line));
+  EXPECT_EQ(reader.bufferedBytes(), "b=1");
+  ASSERT_TRUE(reader.readLine(line));
+  EXPECT_EQ(line, "b=1");
+  EXPECT_EQ(reader.bufferedBytes(), "c");
+  ASSERT_TRUE(reader.readLine(line));
+  EXPECT_EQ(line, "c=2");
+  EXPECT_EQ(reader.bufferedBytes(), "d\n");
+  reader.skipBuffered(2);
+  EXPECT_EQ(reader.bufferedBytes(), "");
+  EXPECT_FALSE(reader.readLine(line));
+}
+
 TEST(LineWriter, WritesChosenLineEnds) {
   testing::FakePlatform platform;
   auto file = platform.files.create("out");

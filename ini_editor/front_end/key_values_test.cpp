@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/text_file.h"
 #include "platform/testing/faulty_file_system.h"
 #include "testing/test_fakes.h"
 
@@ -77,7 +78,8 @@ TEST(PrintRequested, AnErrorIsExitCode2WithItsMessageOnStandardErrorOnly) {
   };
   for (const Case& c : cases) {
     testing::FakePlatform platform;
-    platform.files.files["WIN.INI"] = "[a]\r\nb=1\r\n" + std::string(70000, ';') + "\r\nb=2\r\n";
+    platform.files.files["WIN.INI"] =
+        "[a]\r\nb=1\r\n" + std::string(kReadBufferSize + 1000, ';') + "\r\nb=2\r\n";
     platform.environment.variables["DOS_DRIVES"] = c.env;
     platform.runtime.options.silent = c.silent;
     platform::testing::FaultyFileSystem faulty(platform.files);

@@ -14,6 +14,7 @@
 #include "rewrite/line_classes.h"
 #include "rewrite/line_lists.h"
 #include "rewrite/rewrite_replace.h"
+#include "rewrite/untouched_lines.h"
 
 namespace ormiva {
 namespace {
@@ -89,7 +90,12 @@ class RewritePass {
  private:
   void copyOldFile() {
     bool first = true;
-    while (oldFile_->readLine(line_)) {
+    for (;;) {
+      // Most lines belong to sections that nothing touches: those go in blocks, not one by one.
+      if (!first && !sectionCommands_ && !rules_.actInSection())
+        copyUntouchedLines();
+      if (!oldFile_->readLine(line_))
+        break;
       if (first) {
         // Unix files stay Unix files.
         newFile_.setLineEnd(oldFile_->firstLineEndedWithLoneLf() ? LineWriter::LineEnd::Lf
@@ -120,6 +126,19 @@ class RewritePass {
           keyLine();
           break;
       }
+    }
+  }
+
+  /// Copies the lines ahead that the line by line path would write unchanged, up to the next
+  /// line that it has to look at itself (a header, say).
+  void copyUntouchedLines() {
+    for (;;) {
+      const std::string_view ahead = oldFile_->bufferedBytes();
+      const std::size_t length = untouchedLinesLength(ahead, newFile_.lineEnd());
+      if (length == 0)
+        return;
+      newFile_.write(ahead.substr(0, length));
+      oldFile_->skipBuffered(length);
     }
   }
 

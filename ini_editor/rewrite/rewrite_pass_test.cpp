@@ -69,7 +69,7 @@ class RewritePassTest : public ::testing::Test {
     platform.files.files["OLD.bak"] = oldIni.value_or("");
     auto oldFile = platform.files.openRead("OLD.bak");
     auto newFile = platform.files.create("NEW.INI");
-    LineReader reader(*oldFile, "OLD.bak", platform.console, LongLines::Keep);
+    LineReader reader(*oldFile, "OLD.bak", platform.console, LongLines::Keep, readBufferSize);
     LineWriter writer(*newFile, "NEW.INI", platform.console);
     try {
       rewriteIni(platform.runtime, oldIni ? &reader : nullptr, writer, commands, replaces);
@@ -91,6 +91,7 @@ class RewritePassTest : public ::testing::Test {
   testing::FakePlatform platform;
   CommandList commands;
   int exitCode = 0;
+  std::size_t readBufferSize = kReadBufferSize;
 };
 
 TEST_F(RewritePassTest, AdditionsAndLayout) {
@@ -430,6 +431,66 @@ TEST_F(RewritePassTest, LinesLongerThanOneMebibyteEndTheRun) {
 
   rewrite(dos({"[s]", std::string(kMaxIniLineLength + 1, 'x')}), {});
   EXPECT_EQ(exitCode, kLineTooLong);
+}
+
+// Lines of sections that nothing touches are copied in blocks straight from the read buffer. A
+// one-byte buffer never holds a whole line, so every line then takes the line by line path: each
+// buffer size must give its bytes, messages and exit code, wherever the buffer's edges fall.
+TEST_F(RewritePassTest, BlocksOfUntouchedLinesAreWrittenAsTheLinePathWritesThem) {
+  const std::string longLine = "long=" + std::string(300, 'v');
+  const std::vector<std::string> oldInis = {
+      dos({"[s]", "a=1", "b=2", "[t]", "k=1", "a=1", "[u]", "z=1", "y=2"}),
+      "[s]\r\na=1\nb=2\r\nc=3\rd=4\r\ne=5\r\r\nf=6\n\n[t]\nk=1\r[u]\r\nz=1",  // mixed ends
+      "a=1\nb=2\r\nc=3\rd=4\n[t]\r\nk=1\n[u]\nz=1\r\ny=2\n",                  // an LF file
+      dos({"a=1 ", "b=2\t", "", "  ", "\t", "c=3", "[t]", "k=1  ", "[u]", "z=1\t "}),
+      dos({"[s]", "a=1", "b=2\x1a", "c=3", "[t]", "k=1"}),  // Ctrl-Z in a block
+      dos({"[s]", "a=1", "\x1a[t]", "k=1"}),
+      "[s]\r\na=1\r\n\x1a",
+      dos({"[s]", " [t]", "k=1", "\t[t]", "a=1", "[t]", "k=1", " [u]", "a=1"}),  // blanks first
+      dos({"[s]", ";c", ";[t]", "k=1", ";", ";[", "; [u]", ";long comment", "[u]", ";[s]", "a=1"}),
+      dos({"x=1", "[T]", "k=1", "[", "a=1", "[t] ", "k=1", "[t]x", "k=1"}),
+      dos({"[s]", longLine, "[t]", longLine, "[u]", longLine}),
+      std::string("[s]\r\na\0b=1\r\n[t]\r\nk\0=1\r\n", 24),
+      "[s]\r\na=1\r\nb=2",  // no line end at the end
+      "",
+      "\r\n\r\n",
+      dos({"[s]", "a=1", std::string(kMaxIniLineLength + 1, 'x'), "b=2"}),  // too long
+  };
+  const std::vector<std::vector<CommandEntry>> commandSets = {
+      {},
+      {cmd(Op::AddKey, "[t]", "k", "2"), cmd(Op::DeleteKey, "[t]", "a"),
+       cmd(Op::UncommentKey, "[s]", "c")},
+      {cmd(Op::CommentSection, "[t]"), cmd(Op::AddKey, "", "x", "2")},
+      {cmd(Op::DeleteSection, "[t]"), cmd(Op::AddKey, "[u]", "n", "1")},
+  };
+  const std::vector<std::vector<ReplaceEntry>> ruleSets = {
+      {}, {rule("[T]", "1", "one")}, {rule("[]", "=", " = ")}};
+  for (const std::string& oldIni : oldInis) {
+    for (const auto& entries : commandSets) {
+      for (const auto& rules : ruleSets) {
+        readBufferSize = 1;
+        const std::string expected = rewrite(oldIni, entries, rules);
+        const std::string expectedConsole = console();
+        const int expectedExit = exitCode;
+        for (std::size_t size : {2, 3, 4, 5, 6, 7, 8, 11, 13, 16, 17, 31, 64, 1 << 20}) {
+          readBufferSize = size;
+          EXPECT_EQ(rewrite(oldIni, entries, rules), expected)
+              << "buffer " << size << ", old file \"" << oldIni.substr(0, 80) << '"';
+          EXPECT_EQ(console(), expectedConsole);
+          EXPECT_EQ(exitCode, expectedExit);
+        }
+      }
+    }
+  }
+  // What the line path makes of such files, for the record.
+  readBufferSize = kReadBufferSize;
+  EXPECT_EQ(rewrite(oldInis[1], {}), dos({"[s]", "a=1", "b=2", "c=3", "d=4", "e=5", "f=6", "",
+                                          "[t]", "k=1", "", "[u]", "z=1"}));
+  EXPECT_EQ(rewrite(oldInis[2], {}),
+            unix({"a=1", "b=2", "c=3", "d=4", "[t]", "k=1", "", "[u]", "z=1", "y=2"}));
+  EXPECT_EQ(rewrite(oldInis[4], {}), dos({"[s]", "a=1", "b=2"}));
+  EXPECT_EQ(rewrite(oldInis[7], {cmd(Op::DeleteKey, "[t]", "a")}),
+            dos({"[s]", " [t]", "k=1", "\t[t]", "a=1", "", "[t]", "k=1", " [u]"}));
 }
 
 TEST_F(RewritePassTest, UnknownOperationIsInternalError4) {

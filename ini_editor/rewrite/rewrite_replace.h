@@ -18,6 +18,9 @@ class ReplaceRules {
   /// Makes the upper-case `section` the one that the lines given to apply are in.
   void enterSection(std::string_view section);
 
+  /// True when some rule acts on the lines of the current section other than its headers.
+  bool actInSection() const { return !currentRules_->empty(); }
+
   /// Right-trims `line` and applies the rules that act on it in the current section; a header
   /// line is in the section it opens. False when the result would be longer than
   /// kMaxIniLineLength: `line` is then left as the earlier rules made it.
