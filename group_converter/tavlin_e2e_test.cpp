@@ -174,8 +174,8 @@ void expectFailures(std::initializer_list<FailureCase> cases) {
     writeBytes(dir / "kept.gri", "old text\r\n");
     writeBytes(dir / "short.grp", "PMCC" + std::string(29, '\0'));
     writeBytes(dir / "lower.grp", "PMCc" + std::string(60, '\0'));
-    writeBytes(dir / "small.gri", "[A]\r\n");
-    std::string big;
+    writeBytes(dir / "small.gri", "[Group Info]\r\n[A]\r\n");
+    std::string big = "[Group Info]\r\n";
     for (int i = 0; i < 85; ++i) {
       big += "[Item " + std::to_string(i) + "]\r\n";
     }
