@@ -102,6 +102,26 @@ TEST(RoundTrip, EverySampleKeepsEveryFieldThroughGriAndBack) {
   }
 }
 
+// The GRI header names the GRP file as typed; a name too long for a GRI line must not turn the
+// rest of its comment into a key line that --strict refuses.
+TEST(RoundTrip, AGroupWhosePathIsLongerThanAGriLineCreatesUnderStrict) {
+  ScratchDir dir;
+  const std::string folders = std::string(120, 'd') + "/" + std::string(120, 'e');
+  fs::create_directories(dir / folders);
+  const std::string grp = folders + "/TOOLS.GRP";
+  fs::copy_file(kTools, dir / grp);
+  ASSERT_EQ(runTavlin(dir.path(), {"/d", grp, "tools.gri"}).exitCode, 0);
+  const std::vector<std::string> lines = crlfLines(readBytes(dir / "tools.gri"));
+  ASSERT_GE(lines.size(), 8u);
+  EXPECT_EQ(lines[6], "; Source File <..." + grp.substr(grp.size() - 235) + ">");
+  EXPECT_EQ(lines[6].size(), 254u);
+
+  const RunResult created = runTavlin(dir.path(), {"/c", "--strict", grp, "tools.gri"});
+  EXPECT_EQ(created.output, kBanner + "10");
+  EXPECT_EQ(created.exitCode, 0);
+  EXPECT_EQ(readBytes(dir / (folders + "/TOOLS.GRb")), readBytes(kTools));
+}
+
 TEST(RoundTrip, SampleWithEmptySlotsRenumbersTagsWithTheItems) {
   ScratchDir dir;
   fs::copy_file(kSamples / "dos_box" / "MAIN.GRP", dir / "main.grp");
