@@ -204,6 +204,7 @@ class GriReader {
     }
   }
 
+  /// Shows the warnings held so far.
   void showHeld() {
     console_ << held_;
     held_.clear();
