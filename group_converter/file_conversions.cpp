@@ -97,6 +97,14 @@ GroupInfo readGriFile(FileSystem& files, const DriveTable& drives, const std::st
     console << "Can't read GRI-File <" << griName << ">: not a GRI text file\n";
     endProgram(kExitCannotOpenInput);
   }
+  if (!group.hasGroupSection) {
+    // WIN.INI, an empty file: an empty or made-up group would replace the old one.
+    console << "Can't read GRI-File <" << griName << ">: no [Group Info] section\n";
+    endProgram(kExitCannotOpenInput);
+  }
+  if (group.looksLikeUtf8) {
+    console << "GRI-File <" << griName << "> looks like UTF-8; give --utf8 to convert it\n";
+  }
   return group;
 }
 

@@ -9,6 +9,16 @@ inline bool isUtf8Continuation(int byte) {
   return (byte & 0xC0) == 0x80;
 }
 
+/// What the bytes of a text are when read as UTF-8.
+enum class Utf8Kind {
+  Ascii,      ///< no byte above 127
+  Multibyte,  ///< well-formed UTF-8 with at least one character beyond ASCII
+  NotUtf8,    ///< bytes that are not UTF-8
+};
+
+/// How `text` reads as UTF-8.
+Utf8Kind utf8Kind(std::string_view text);
+
 /// Why a line of UTF-8 GRI text cannot be put in the code page.
 struct GriTextFault {
   bool notUtf8 = false;      ///< the bytes are not UTF-8; otherwise a character has no place
