@@ -27,7 +27,8 @@ done
 # Until ormiva has --json its module cannot run; this block is the only place that waits for it.
 case $suite in
   ormiva | fleet_ormiva)
-    "$ormiva" --json </dev/null 2>/dev/null | python3 -c 'import json, sys; json.load(sys.stdin)' \
+    # A refused command line: exit code 2, and under --json one JSON object on standard output.
+    { "$ormiva" --json </dev/null 2>/dev/null || true; } | python3 -c 'import json, sys; json.load(sys.stdin)' \
       >/dev/null 2>&1 || skip "ormiva has no --json yet"
     ;;
 esac
