@@ -3,7 +3,10 @@
 # into a scratch folder and Ansible's own state kept there too:
 #   run.sh SUITE SOURCE_DIR ORMIVA TAVLIN
 # Suites: install, doc, sanity, tavlin, ormiva, ormiva_fake, fleet_tavlin, fleet_ormiva.
-# A suite that cannot run here prints "SKIPPED: reason" and exits with 77.
+# A suite that cannot run here prints "SKIPPED: reason" and exits with 77. CTest runs each suite
+# as ansible.SUITE; by hand, from the top folder: ansible/tests/run.sh tavlin . build/bin/ormiva
+# build/bin/tavlin. ormiva_fake runs the ormiva suite's playbook with tests/fake_ormiva, and
+# passing that fake as ORMIVA runs fleet_ormiva with it too.
 set -euo pipefail
 suite=$1
 source=$(cd "$2" && pwd)
