@@ -80,8 +80,13 @@ ip -n "$ctl" link set br0 up
 mkdir -p /run/sshd
 ssh-keygen -q -t ed25519 -N '' -C fleet-admin -f "$fleet/admin_key"
 cp "$fleet/admin_key.pub" "$fleet/authorized_keys"
-ln -s "$ormiva" "$fleet/tools/ormiva"
-ln -s "$tavlin" "$fleet/tools/tavlin"
+# The programs on the workstations' PATH, refusing a terminal on standard input: without
+# pipelining Ansible runs a module under ssh -tt, and the modules must not pass that terminal on.
+for program in ormiva tavlin; do
+  printf '#!/bin/sh\n[ -t 0 ] && { echo "%s: standard input is a terminal"; exit 99; }\nexec %q "$@"\n' \
+    "$program" "${!program}" >"$fleet/tools/$program"
+  chmod +x "$fleet/tools/$program"
+done
 inventory=$fleet/inventory.ini
 {
   echo "[workstations]"
