@@ -17,7 +17,7 @@ work=$5
 python=$6
 tests=$source/ansible/tests
 hosts=10
-prefix=ormiva-fleet-
+prefix="ormiva-fleet-"
 tag=$prefix$$
 
 skip() {
@@ -82,11 +82,13 @@ ssh-keygen -q -t ed25519 -N '' -C fleet-admin -f "$fleet/admin_key"
 cp "$fleet/admin_key.pub" "$fleet/authorized_keys"
 # The programs on the workstations' PATH, refusing a terminal on standard input: without
 # pipelining Ansible runs a module under ssh -tt, and the modules must not pass that terminal on.
-for program in ormiva tavlin; do
+wrap() {
   printf '#!/bin/sh\n[ -t 0 ] && { echo "%s: standard input is a terminal"; exit 99; }\nexec %q "$@"\n' \
-    "$program" "${!program}" >"$fleet/tools/$program"
-  chmod +x "$fleet/tools/$program"
-done
+    "$1" "$2" >"$fleet/tools/$1"
+  chmod +x "$fleet/tools/$1"
+}
+wrap ormiva "$ormiva"
+wrap tavlin "$tavlin"
 inventory=$fleet/inventory.ini
 {
   echo "[workstations]"

@@ -64,7 +64,9 @@ case $suite in
     [ "$actual" = "$expected" ] || fail "installed files differ:"$'\n'"$(diff <(echo "$expected") <(echo "$actual"))"
     project=$(sed -n 's/^project([a-z_]* VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
     version=$(sed -n 's/^version: *//p' "$source/ansible/galaxy.yml")
-    [ -n "$project" ] && [ "$version" = "$project" ] || fail "galaxy.yml has version '$version', the project $project"
+    if [ -z "$project" ] || [ "$version" != "$project" ]; then
+      fail "galaxy.yml has version '$version', the project '$project'"
+    fi
     grep -q "\"version\": \"$project\"" "$installed/MANIFEST.json" || fail "MANIFEST.json names another version"
     ;;
   doc)
