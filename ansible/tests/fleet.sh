@@ -153,6 +153,8 @@ item "NetWare Tools" NWUSER.EXE NWUSER.EXE 300 >>"$fleet/public/MAIN1.GRI"
 cp "$fleet/public/MAIN1.GRI" "$fleet/public/MAIN2.GRI"
 item "Mail" WMAIL.EXE WMAIL.EXE 360 >>"$fleet/public/MAIN2.GRI"
 
+# ssh's shared connections (ControlPersist) keep their sockets with the rest of the test's state.
+export ANSIBLE_SSH_CONTROL_PATH_DIR=$work/cp
 run=0
 # rollout N [options]: runs the playbook; leaves its exit code in $status and its output in $log.
 rollout() {
