@@ -220,11 +220,13 @@ def _as_text(text, encoding):
 
 
 def _as_host_path(text):
+    """A file name of ormiva's result as this host's file system spells it."""
     data = _restore_bytes(text)
     return text if data is None else os.fsdecode(data)
 
 
 def _environment(variables, encoding):
+    """The module's environment with the task's variables set or, when null, removed."""
     env = dict(os.environb)
     for name, value in variables.items():
         key = os.fsencode(str(name))
@@ -236,6 +238,7 @@ def _environment(variables, encoding):
 
 
 def _error_message(error, encoding):
+    """ormiva's error line, followed by the operating system's reason when it gave one."""
     text = _as_text(error.get('text') or 'ormiva failed', encoding)
     reason = _as_text(error.get('reason'), encoding)
     return '%s: %s' % (text, reason) if reason else text

@@ -150,12 +150,15 @@ _DIGITS = re.compile(r'^-?[01]-?[01]?$')
 _TIME_LINE = re.compile(br'^; Decompiled at .*$', re.MULTILINE)
 
 
-def _read(path):
+def _read(module, path):
+    """The bytes of a file, None when there is none; a file that cannot be read fails the task."""
     try:
         with open(path, 'rb') as f:
             return f.read()
     except FileNotFoundError:
         return None
+    except OSError as e:
+        module.fail_json(msg="Can't read <%s>: %s" % (path, e.strerror))
 
 
 def _without_time_line(gri):
@@ -164,41 +167,40 @@ def _without_time_line(gri):
 
 
 def _text(data, encoding):
+    """A GRI text for the diff, read as Latin-1 when the code page cannot read it."""
     try:
         return data.decode(encoding)
     except UnicodeDecodeError:
         return data.decode('latin-1')
 
 
-class Tavlin:
-    """Runs tavlin with the module's options and keeps what it said."""
+def _switches(p):
+    """tavlin's switches and long options for the task's options."""
+    switches = ['/c' if p['operation'] == 'create' else '/d']
+    if p['by_command']:
+        switches.append('/s')
+    if p['codepage'] is not None:
+        switches.append('--codepage=%d' % p['codepage'])
+    elif p['utf8']:
+        switches.append('--utf8')
+    if p['strict'] and p['operation'] == 'create':
+        switches.append('--strict')
+    return switches
 
-    def __init__(self, module):
-        self.module = module
-        p = module.params
-        self.executable = p['executable'] or module.get_bin_path('tavlin', required=True)
-        self.switches = ['/c' if p['operation'] == 'create' else '/d']
-        if p['by_command']:
-            self.switches.append('/s')
-        if p['codepage'] is not None:
-            self.switches.append('--codepage=%d' % p['codepage'])
-        elif p['utf8']:
-            self.switches.append('--utf8')
-        if p['strict'] and p['operation'] == 'create':
-            self.switches.append('--strict')
 
-    def run(self, grp, gri):
-        argv = [self.executable] + self.switches + ['--', grp, gri]
-        try:
-            run = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        except OSError as e:
-            self.module.fail_json(msg='Cannot run %s: %s' % (self.executable, e.strerror))
-        lines = run.stdout.decode('utf-8', 'replace').splitlines()
-        messages = [line for line in lines if line and not _BANNER.match(line) and not _DIGITS.match(line)]
-        if run.returncode != 0:
-            msg = messages[-1] if messages else 'tavlin ended with exit code %d' % run.returncode
-            self.module.fail_json(msg=msg, rc=run.returncode, messages=messages)
-        return dict(rc=run.returncode, messages=messages)
+def _run(module, command, grp, gri):
+    """Runs tavlin on one pair of files; fails the task with tavlin's message when tavlin fails."""
+    argv = command + ['--', grp, gri]
+    try:
+        run = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    except OSError as e:
+        module.fail_json(msg='Cannot run %s: %s' % (command[0], e.strerror))
+    lines = run.stdout.decode('utf-8', 'replace').splitlines()
+    messages = [line for line in lines if line and not _BANNER.match(line) and not _DIGITS.match(line)]
+    if run.returncode != 0:
+        msg = messages[-1] if messages else 'tavlin ended with exit code %d' % run.returncode
+        module.fail_json(msg=msg, rc=run.returncode, messages=messages)
+    return dict(rc=run.returncode, messages=messages)
 
 
 def _backup_name(grp):
@@ -229,15 +231,15 @@ def run_module():
         supports_check_mode=True,
     )
     p = module.params
-    tavlin = Tavlin(module)
+    command = [p['executable'] or module.get_bin_path('tavlin', required=True)] + _switches(p)
     scratch = tempfile.mkdtemp(dir=module.tmpdir)
     ret = dict(changed=False)
 
     if p['operation'] == 'decompile':
         target = p['gri']
         trial = os.path.join(scratch, os.path.basename(p['gri']) or 'GROUP.GRI')
-        ret.update(tavlin.run(p['grp'], trial))
-        old, new = _read(target), _read(trial)
+        ret.update(_run(module, command, p['grp'], trial))
+        old, new = _read(module, target), _read(module, trial)
         changed = old is None or _without_time_line(old) != _without_time_line(new)
         if module._diff:
             encoding = 'utf-8' if p['utf8'] or p['codepage'] is not None else 'cp1252'
@@ -246,15 +248,15 @@ def run_module():
     else:
         target = p['grp']
         trial = os.path.join(scratch, os.path.basename(p['grp']) or 'GROUP.GRP')
-        if os.path.isfile(target):
+        old = _read(module, target) if os.path.isfile(target) else None
+        if old is not None:
             shutil.copy2(target, trial)
-        ret.update(tavlin.run(trial, p['gri']))
-        old = _read(target) if os.path.isfile(target) else None
-        changed = old is None or old != _read(trial)
+        ret.update(_run(module, command, trial, p['gri']))
+        changed = old is None or old != _read(module, trial)
 
     if changed and not module.check_mode:
         existed = os.path.exists(target)
-        ret.update(tavlin.run(p['grp'], p['gri']))
+        ret.update(_run(module, command, p['grp'], p['gri']))
         if p['operation'] == 'create' and existed:
             bak = _backup_name(p['grp'])
             if bak:
