@@ -67,6 +67,7 @@ cleanup() {
   done
 }
 trap cleanup EXIT
+trap "exit 130" INT TERM HUP
 
 ctl=$tag-ctl
 ip netns add "$ctl" 2>"$fleet/netns.err" || skip "cannot make network namespaces here: $(cat "$fleet/netns.err")"
