@@ -61,7 +61,7 @@ bool LineReader::fill() {
     return false;
   long count = file_.read(buffer_.data(), buffer_.size());
   if (count < 0) {
-    runtimeError(console_, kDiskReadError, "can't read <" + name_ + ">: " + reason());
+    runtimeError(console_, kDiskReadError, "can't read <" + name_ + ">", reason());
   }
   position_ = 0;
   end_ = static_cast<std::size_t>(count);
@@ -72,7 +72,7 @@ bool LineReader::fill() {
 
 void LineReader::close() {
   if (!file_.close()) {
-    runtimeError(console_, kDiskWriteError, "can't close <" + name_ + ">: " + reason());
+    runtimeError(console_, kDiskWriteError, "can't close <" + name_ + ">", reason());
   }
 }
 
@@ -165,7 +165,7 @@ void LineWriter::writeSlow(std::string_view text) {
   flush();
   if (text.size() >= kWriteBufferSize) {
     if (!file_.write(text.data(), text.size())) {
-      runtimeError(console_, kDiskWriteError, "can't write <" + name_ + ">: " + reason());
+      runtimeError(console_, kDiskWriteError, "can't write <" + name_ + ">", reason());
     }
     return;
   }
@@ -177,7 +177,7 @@ void LineWriter::flush() {
   if (used_ == 0)
     return;
   if (!file_.write(buffer_.get(), used_)) {
-    runtimeError(console_, kDiskWriteError, "can't write <" + name_ + ">: " + reason());
+    runtimeError(console_, kDiskWriteError, "can't write <" + name_ + ">", reason());
   }
   used_ = 0;
 }
@@ -186,9 +186,9 @@ void LineWriter::close() {
   flush();
   // A flush that fails is a write that failed: the data may never reach the disk.
   if (!file_.sync())
-    runtimeError(console_, kDiskWriteError, "can't write <" + name_ + ">: " + reason());
+    runtimeError(console_, kDiskWriteError, "can't write <" + name_ + ">", reason());
   if (!file_.close()) {
-    runtimeError(console_, kDiskWriteError, "can't close <" + name_ + ">: " + reason());
+    runtimeError(console_, kDiskWriteError, "can't close <" + name_ + ">", reason());
   }
 }
 

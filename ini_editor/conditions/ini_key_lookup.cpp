@@ -33,7 +33,7 @@ bool iniHasKey(Runtime& runtime, const ShortText& iniName, std::string_view word
     if (errno == ENOENT || errno == ENOTDIR)
       return false;
     runtimeError(runtime.console, kDiskReadError,
-                 "can't open <" + iniName.str() + ">: " + platform::reasonText(errno));
+                 "can't open <" + iniName.str() + ">", platform::reasonText(errno));
   }
   LineReader reader(*file, iniName.str(), runtime.console, LongLines::Keep);
   bool found = false;

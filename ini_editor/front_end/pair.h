@@ -7,8 +7,8 @@
 
 namespace ormiva {
 
-/// True when `name` is not empty and can be opened for reading and writing; a read-only file
-/// counts as missing.
+/// True when `name` is not empty and can be opened for reading and writing; false with errno set
+/// when not, so a read-only file counts as missing here, though errno tells it apart.
 bool fileExists(platform::FileSystem& files, const std::string& name);
 
 /// Edits INI file `iniName` by CMD file `cmdName`: reads the commands, keeps the old file as its

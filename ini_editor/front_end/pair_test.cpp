@@ -147,7 +147,8 @@ TEST(ProcessPair, CreatesMissingFileWithoutBackup) {
   EXPECT_EQ(full.platform.files.files, (Files{{"A.CMD", "+[s]k=new\r\n"}}));
 }
 
-TEST(ProcessPair, FileThatCannotBeOpenedForWritingCountsAsMissingButIsNeverEmptied) {
+TEST(ProcessPair, FileThatCannotBeOpenedForWritingSaysWhyAndIsNeverEmptied) {
+  // Without /N the reason is given; with /N it counts as missing, but is not made anew.
   for (bool createMissing : {false, true}) {
     PairRun pair;
     pair.platform.files.readOnly["WIN.INI"] = true;
@@ -155,7 +156,7 @@ TEST(ProcessPair, FileThatCannotBeOpenedForWritingCountsAsMissingButIsNeverEmpti
     EXPECT_EQ(pair.run(), 1);
     EXPECT_EQ(pair.platform.console.output,
               createMissing ? "**** ERROR **** Can't create <WIN.INI> to write outputfile\n"
-                            : "**** ERROR **** Can't find <WIN.INI>\n");
+                            : "**** ERROR **** Can't open <WIN.INI>: Permission denied\n");
     EXPECT_EQ(pair.platform.files.files.at("WIN.INI"), kIni);
   }
   // A file that is there but not readable and writable (write-only, say) is not created anew

@@ -15,9 +15,11 @@
 namespace ormiva {
 
 std::string readingProblem(std::string_view expanded, const ExpansionReport& report,
-                           bool cutWhenRead) {
-  if (!report.unsetName.empty())
-    return "environment variable <" + report.unsetName + "> is not set";
+                           bool cutWhenRead, std::size_t unusedFrom) {
+  for (const UnsetVariable& variable : report.unset) {
+    if (variable.at < unusedFrom)
+      return "environment variable <" + variable.name + "> is not set";
+  }
   if (cutWhenRead)
     return "line longer than 255 characters";
   if (report.length > ShortText::kMaxLength)
