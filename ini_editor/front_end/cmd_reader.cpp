@@ -71,8 +71,7 @@ PreparedLine prepareLine(Runtime& runtime, const LineReader& reader, const std::
     unusedFrom = expanded.size() - beforeCondition.size() +
                  static_cast<std::size_t>(conditionTextStart(beforeCondition.view()) - 1);
   }
-  prepared.problem =
-      readingProblem(expanded.view(), report, reader.lastLineWasCut(), unusedFrom);
+  prepared.problem = readingProblem(expanded.view(), report, reader.lastLineWasCut(), unusedFrom);
   if (prepared.problem.empty())
     prepared.problem =
         commandProblem(beforeCondition.view(), outcome, prepared.line.view(), prepared.kind);

@@ -27,8 +27,8 @@ struct RunError {
 
 /// Everything a run did, as a script wants it.
 struct RunResult {
-  std::vector<PairResult> pairs;  ///< in the order they ran
-  std::vector<Message> messages;  ///< in the order they would have been printed
+  std::vector<PairResult> pairs;    ///< in the order they ran
+  std::vector<Message> messages;    ///< in the order they would have been printed
   std::optional<RunError> failure;  ///< the first failure noted (see errorOf)
 };
 

@@ -87,7 +87,8 @@ void rewriteExisting(Runtime& runtime, HeldConsole& held, const ShortText& iniNa
   if (skipUnchanged) {
     std::unique_ptr<platform::ReadableFile> oldFile = files.openRead(target);
     if (!oldFile) {
-      fileError(runtime, "**** ERROR **** Can't open " + inBrackets(iniName.view()) + " for reading",
+      fileError(runtime,
+                "**** ERROR **** Can't open " + inBrackets(iniName.view()) + " for reading",
                 platform::reasonText(errno));
     }
     LineReader reader(*oldFile, target, rewriting.console, LongLines::Keep);

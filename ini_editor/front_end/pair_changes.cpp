@@ -37,8 +37,8 @@ std::string oldContent(Runtime& runtime, const ShortText& iniName, const std::st
     return content;
   std::unique_ptr<platform::ReadableFile> file = runtime.files.openRead(target);
   if (!file || !readAll(*file, content)) {
-    runtimeError(runtime.console, kDiskReadError,
-                 "can't read <" + iniName.str() + ">", platform::reasonText(errno));
+    runtimeError(runtime.console, kDiskReadError, "can't read <" + iniName.str() + ">",
+                 platform::reasonText(errno));
   }
   return content;
 }
