@@ -49,8 +49,7 @@ TEST(CollectingConsole, KeepsTheFirstFailureWithItsReasonAndMarksEveryFailureLin
   // Noted through a console that holds the lines: the note goes on at once, the line later.
   held.noteFailure("Not enough parameters", "");
   held.printLine("Not enough parameters");
-  console.noteFailure("**** ERROR **** Can't open <W.INI>: Permission denied",
-                      "Permission denied");
+  console.noteFailure("**** ERROR **** Can't open <W.INI>: Permission denied", "Permission denied");
   held.release();
   const RunResult result = console.result();
   EXPECT_EQ(kinds(result), "E Not enough parameters\n");

@@ -288,8 +288,9 @@ TEST(SkipUnchanged, AnUnchangedFileNeedsNoWriteInItsFolder) {
       runProcess(ORMIVA_BINARY, {"/v", "--skip-unchanged", "ro/SYSTEM.INI", "SAME.CMD"}, {}, "",
                  scratch.path(), {}, user);
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.out, kBanner + "Replacing <shell=progman.exe> with <progman.exe>\n"
-                               "No change to <ro/SYSTEM.INI>\n");
+  EXPECT_EQ(run.out, kBanner +
+                         "Replacing <shell=progman.exe> with <progman.exe>\n"
+                         "No change to <ro/SYSTEM.INI>\n");
   EXPECT_EQ(readTree(scratch.path()), before);
   EXPECT_EQ(fs::last_write_time(scratch / "ro"), folderTime);
   fs::permissions(scratch / "ro", fs::perms::owner_all);
