@@ -226,7 +226,7 @@ TEST(CommandLine, LongHelpAndVersionPrintWithoutPausesAndEndWithZero) {
     for (const char* option :
          {"--help", "--version", "--strict", "--no-strict", "--get <ini-file> [section]key\n",
           "--get <ini-file> [section]\n", "--get <ini-file> --sections\n", "--dry-run", "--diff",
-          "--skip-unchanged", "--no-pause", "--keep-going"}) {
+          "--skip-unchanged", "--no-pause", "--keep-going", "--json"}) {
       // Appended, not "\n" + option: MinGW g++ 12 at -O3 warns, wrongly, on the sum.
       EXPECT_NE(run.out.find(std::string("\n").append(option)), std::string::npos) << option;
     }

@@ -52,7 +52,10 @@ void checkBeforeRun(Runtime& runtime, const FileNames& names) {
     held.discard();
     const std::string message = "**** ERROR **** <" + problem.fileName + "> line " +
                                 std::to_string(problem.lineNumber) + ": " + problem.what;
-    if (reported.insert(message).second && !runtime.options.silent)
+    if (!reported.insert(message).second)
+      return;
+    runtime.console.noteFailure(message, {});
+    if (!runtime.options.silent)
       runtime.console.printLine(message);
   };
   try {
