@@ -51,8 +51,8 @@ PreparedLine prepareLine(Runtime& runtime, const LineReader& reader, const std::
   PreparedLine prepared;
   ExpansionReport report;
   prepared.line = expandVariables(runtime, ShortText(raw), &report);
-  // Comments and blank lines are dropped on purpose; nothing in them is refused.
   const ShortText expanded = prepared.line;
+  // Comments and blank lines are dropped on purpose; nothing in them is refused.
   const bool ignorable =
       trimRight(prepared.line.view()).empty() || prepared.line.view().starts_with(';');
   // "?" is looked for only here, ahead of any condition prefix.
