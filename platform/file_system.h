@@ -60,7 +60,8 @@ class FileSystem {
   /// Creates `name` empty for writing only when no file of that name is there (O_EXCL); null with
   /// errno set on failure (EEXIST when the name is taken).
   virtual std::unique_ptr<WritableFile> createNew(const std::string& name) = 0;
-  /// True when `name` can be opened for reading and writing.
+  /// True when `name` can be opened for reading and writing; false with errno set when not
+  /// (EISDIR for a folder).
   virtual bool canOpenReadWrite(const std::string& name) = 0;
   /// Deletes `name`; false with errno set on failure.
   virtual bool remove(const std::string& name) = 0;

@@ -143,8 +143,10 @@ std::unique_ptr<WritableFile> PosixFileSystem::createNew(const std::string& name
 }
 
 bool PosixFileSystem::canOpenReadWrite(const std::string& name) {
-  if (name.empty())
+  if (name.empty()) {
+    errno = ENOENT;
     return false;
+  }
   const int fd = openRetrying(name, O_RDWR | O_CLOEXEC);
   if (fd < 0)
     return false;

@@ -184,7 +184,11 @@ std::unique_ptr<WritableFile> Win32FileSystem::createNew(const std::string& name
 }
 
 bool Win32FileSystem::canOpenReadWrite(const std::string& name) {
-  if (name.empty() || folderName(name))
+  if (name.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  if (refusedAsFolder(name, EISDIR))
     return false;
   HANDLE handle = openHandle(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                              OPEN_EXISTING);

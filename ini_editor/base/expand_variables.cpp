@@ -23,8 +23,8 @@ void expandName(Runtime& runtime, const ShortText& name, ShortText& output,
   const std::string whole = runtime.environment.lookup(entryName(name.view()));
   const ShortText value(whole);
   if (report) {
-    if (report->unsetName.empty() && !isVariableSet(runtime.environment, name.view()))
-      report->unsetName = name.str();
+    if (!isVariableSet(runtime.environment, name.view()))
+      report->unset.push_back(UnsetVariable{name.str(), output.size()});
     // The whole value, not the 255 characters a lookup keeps, counts towards the length.
     report->length += whole.size();
   }

@@ -24,6 +24,7 @@ struct Options {
   bool sections = false;   ///< --sections (with --get): prints the section names instead
   bool noPause = false;    ///< --no-pause: the messages as usual, never a pause
   bool keepGoing = false;  ///< --keep-going: an ICM batch runs every pair after a failing one
+  bool json = false;       ///< --json: one JSON object of the run's result, nothing else, no pause
 };
 
 /// What a run keeps of the DOS file names it meets.

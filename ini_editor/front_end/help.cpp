@@ -127,6 +127,10 @@ constexpr const char* kLongOptions[] = {
     "--no-pause         Never wait for ENTER after an error",
     "--keep-going       With /c: run every pair even after one fails; the exit code",
     "                   is the first failure's",
+    "--json             Print one JSON object when the run ends and nothing else,",
+    "                   never pause: exit_code, changed, pairs (ini, file, cmd,",
+    "                   created, changed, backup, diff), messages (text, kind) and",
+    "                   error (text, reason); the exit code is as without it",
     "A mistake in a long option prints one line on standard error; exit code 2",
 };
 

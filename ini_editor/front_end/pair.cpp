@@ -63,14 +63,16 @@ void moveOldFileAway(Runtime& runtime, IniReplacement& replacement, const ShortT
 
 // The INI file is there: the old backup goes, the INI file becomes the backup, and the new INI
 // file is written from it beside the INI file and put in its place when complete. With
-// --skip-unchanged the new file is written from the INI file itself first, the rewrite's messages
-// held: a new file that is the same goes again and nothing else happens; else the backups turn
-// as they would have and the messages come in their usual place.
+// --skip-unchanged the new content is made from the INI file itself first, in memory, the
+// rewrite's messages held: when it is the same nothing is written at all (a read-only folder
+// keeps its time stamp); else the backups turn as they would have, the messages come in their
+// usual place, and the content made is written.
 void rewriteExisting(Runtime& runtime, HeldConsole& held, const ShortText& iniName,
                      const std::string& target, const std::string& backup, CommandList& commands,
-                     const ReplaceList& replaces) {
+                     const ReplaceList& replaces, PairResult& result) {
   platform::FileSystem& files = runtime.files;
   const bool skipUnchanged = runtime.options.skipUnchanged;
+  result.file = target;
   // Made on DOS, the old backup may be spelled in another letter case.
   const std::string oldBackup = hostBackupName(runtime, backup);
   const std::string oldText = oldContent(runtime, iniName, target);
@@ -81,75 +83,102 @@ void rewriteExisting(Runtime& runtime, HeldConsole& held, const ShortText& iniNa
                     runtime.shellVariables,
                     runtime.options};
   IniReplacement replacement(runtime, iniName.str(), target, backup);
-  if (!skipUnchanged) {
-    if (announceOldBackup(runtime, oldBackup))
-      deleteOldBackup(runtime, oldBackup);
-    moveOldFileAway(runtime, replacement, iniName, backup);
+  ComparedFile compared;
+  if (skipUnchanged) {
+    std::unique_ptr<platform::ReadableFile> oldFile = files.openRead(target);
+    if (!oldFile) {
+      fileError(runtime,
+                "**** ERROR **** Can't open " + inBrackets(iniName.view()) + " for reading",
+                platform::reasonText(errno));
+    }
+    LineReader reader(*oldFile, target, rewriting.console, LongLines::Keep);
+    LineWriter writer(compared, iniName.str(), rewriting.console);
+    rewriteIni(rewriting, &reader, writer, commands, replaces);
+    writer.close();
+    reader.close();
+    if (compared.copy() == oldText) {
+      held.release();
+      if (runtime.options.verbose)
+        runtime.console.printLine("No change to " + inBrackets(iniName.view()));
+      recordChanges(runtime, iniName, oldText, compared.copy(), result);
+      return;
+    }
   }
-  const std::string& oldName = skipUnchanged ? target : backup;
-  std::unique_ptr<platform::ReadableFile> oldFile = files.openRead(oldName);
-  if (!oldFile) {
-    replacement.rollBack();
-    fileError(runtime, "**** ERROR **** Can't open " +
-                           inBrackets(skipUnchanged ? iniName.str() : backup) + " for reading");
+  const bool hasBackup = announceOldBackup(runtime, oldBackup);
+  held.release();
+  if (hasBackup)
+    deleteOldBackup(runtime, oldBackup);
+  moveOldFileAway(runtime, replacement, iniName, backup);
+  result.backup = backup;
+  std::unique_ptr<platform::ReadableFile> oldFile;
+  if (!skipUnchanged) {
+    oldFile = files.openRead(backup);
+    if (!oldFile) {
+      const int error = errno;
+      replacement.rollBack();
+      fileError(runtime, "**** ERROR **** Can't open " + inBrackets(backup) + " for reading",
+                platform::reasonText(error));
+    }
   }
   platform::WritableFile* newFile = replacement.createNewFile();
   if (!newFile) {
+    const int error = errno;
     replacement.rollBack();
     fileError(runtime,
-              "**** ERROR **** Can't open " + inBrackets(iniName.view()) + " to write outputfile");
+              "**** ERROR **** Can't open " + inBrackets(iniName.view()) + " to write outputfile",
+              platform::reasonText(error));
   }
   CopyingFile copying(*newFile, comparesContents(runtime.options));
-  LineReader reader(*oldFile, oldName, rewriting.console, LongLines::Keep);
   LineWriter writer(copying, iniName.str(), rewriting.console);
-  rewriteIni(rewriting, &reader, writer, commands, replaces);
-  writer.close();
-  reader.close();
   if (skipUnchanged) {
-    if (copying.copy() == oldText) {
-      held.release();
-      replacement.discard();
-      if (runtime.options.verbose)
-        runtime.console.printLine("No change to " + inBrackets(iniName.view()));
-      return;
-    }
-    const bool hasBackup = announceOldBackup(runtime, oldBackup);
-    held.release();
-    if (hasBackup)
-      deleteOldBackup(runtime, oldBackup);
-    moveOldFileAway(runtime, replacement, iniName, backup);
+    // The content is made already, from the same bytes as the backup now holds.
+    writer.write(compared.copy());
+  } else {
+    LineReader reader(*oldFile, backup, rewriting.console, LongLines::Keep);
+    rewriteIni(rewriting, &reader, writer, commands, replaces);
+    reader.close();
   }
+  writer.close();
   replacement.commit();
-  printDiff(runtime, iniName, oldText, copying.copy());
+  recordChanges(runtime, iniName, oldText, copying.copy(), result);
 }
 
-// True when a file of that name is there although it can't be opened for reading and writing (a
-// write-only file, a directory): creating it anew would destroy it.
-bool presentButUnusable(platform::FileSystem& files, const std::string& name) {
-  if (files.openRead(name))
-    return true;
-  return errno != ENOENT;
+// True when a name that could not be opened for reading and writing, failing with `error`, is
+// there all the same (no permission, a read-only mount, a folder): only a name that leads nowhere
+// is missing.
+bool isPresent(int error) {
+  return error != ENOENT && error != ENOTDIR;
 }
 
+// `openError` tells why `target` could not be opened for reading and writing.
 void createMissing(Runtime& runtime, const ShortText& iniName, const std::string& target,
-                   CommandList& commands, const ReplaceList& replaces) {
+                   CommandList& commands, const ReplaceList& replaces, int openError,
+                   PairResult& result) {
+  result.file = target;
+  result.created = true;
   if (runtime.options.verbose)
     runtime.console.printLine("Creating INI file " + inBrackets(iniName.view()));
   IniReplacement replacement(runtime, iniName.str(), target, {});
   platform::WritableFile* newFile = nullptr;
-  if (!presentButUnusable(runtime.files, target))
+  int error = openError;
+  // A file that is there although it can't be opened (read-only, a folder) is never made anew:
+  // that would destroy it.
+  if (!isPresent(openError)) {
     newFile = replacement.createNewFile();
+    error = errno;
+  }
   if (!newFile) {
     replacement.rollBack();
-    fileError(runtime, "**** ERROR **** Can't create " + inBrackets(iniName.view()) +
-                           " to write outputfile");
+    fileError(runtime,
+              "**** ERROR **** Can't create " + inBrackets(iniName.view()) + " to write outputfile",
+              platform::reasonText(error));
   }
   CopyingFile copying(*newFile, comparesContents(runtime.options));
   LineWriter writer(copying, iniName.str(), runtime.console);
   rewriteIni(runtime, nullptr, writer, commands, replaces);
   writer.close();
   replacement.commit();
-  printDiff(runtime, iniName, {}, copying.copy());
+  recordChanges(runtime, iniName, {}, copying.copy(), result);
 }
 
 /// A missing INI file with its backup and a new file of ormiva's beside it: a run was killed
@@ -196,9 +225,13 @@ void processPair(Runtime& runtime, const ShortText& iniName, const ShortText& cm
   CommandList commands;
   ReplaceList replaces;
   readCmdFile(runtime, cmdName, iniName, commands, replaces);
+  PairResult result;
+  result.iniName = iniName.str();
+  result.cmdName = cmdName.str();
   if (commands.empty() && replaces.empty()) {
     if (runtime.options.verbose)
       runtime.console.printLine("No commands/replaces found");
+    runtime.console.notePair(result);
     return;
   }
   // The name is found on the host first (drive mapped, letter case resolved); a symbolic link
@@ -208,21 +241,28 @@ void processPair(Runtime& runtime, const ShortText& iniName, const ShortText& cm
   if (isBackupFileName(target))
     ownBackupFile(runtime, iniName);
   const std::string backup = backupName(target, runtime.files.currentFolder());
-  if (fileExists(runtime.files, target) ||
-      restoreAfterInterruptedRun(runtime, iniName, target, backup)) {
+  const bool usable = fileExists(runtime.files, target);
+  const int openError = errno;
+  if (usable || restoreAfterInterruptedRun(runtime, iniName, target, backup)) {
     HeldConsole held(runtime.console);
     try {
-      rewriteExisting(runtime, held, iniName, target, backup, commands, replaces);
+      rewriteExisting(runtime, held, iniName, target, backup, commands, replaces, result);
     } catch (...) {
       // The run ends: what the rewrite printed tells why.
       held.release();
       throw;
     }
   } else if (runtime.options.createMissing) {
-    createMissing(runtime, iniName, target, commands, replaces);
+    createMissing(runtime, iniName, target, commands, replaces, openError, result);
+  } else if (isPresent(openError)) {
+    const std::string reason = platform::reasonText(openError);
+    fileError(runtime, "**** ERROR **** Can't open " + inBrackets(iniName.view()) + ": " + reason,
+              reason);
   } else {
-    fileError(runtime, "**** ERROR **** Can't find " + inBrackets(iniName.view()));
+    fileError(runtime, "**** ERROR **** Can't find " + inBrackets(iniName.view()),
+              platform::reasonText(openError));
   }
+  runtime.console.notePair(result);
 }
 
 }  // namespace ormiva

@@ -28,7 +28,7 @@ std::vector<std::string> linesOf(Runtime& runtime, const std::string& name,
 }  // namespace
 
 bool comparesContents(const Options& options) {
-  return options.diff || options.skipUnchanged;
+  return options.diff || options.skipUnchanged || options.json;
 }
 
 std::string oldContent(Runtime& runtime, const ShortText& iniName, const std::string& target) {
@@ -37,18 +37,24 @@ std::string oldContent(Runtime& runtime, const ShortText& iniName, const std::st
     return content;
   std::unique_ptr<platform::ReadableFile> file = runtime.files.openRead(target);
   if (!file || !readAll(*file, content)) {
-    runtimeError(runtime.console, kDiskReadError,
-                 "can't read <" + iniName.str() + ">: " + platform::reasonText(errno));
+    runtimeError(runtime.console, kDiskReadError, "can't read <" + iniName.str() + ">",
+                 platform::reasonText(errno));
   }
   return content;
 }
 
-void printDiff(Runtime& runtime, const ShortText& iniName, const std::string& oldText,
-               const std::string& newText) {
-  if (!runtime.options.diff || oldText == newText)
+void recordChanges(Runtime& runtime, const ShortText& iniName, const std::string& oldText,
+                   const std::string& newText, PairResult& result) {
+  result.changed = result.created || oldText != newText;
+  if (!(runtime.options.diff || runtime.options.json) || oldText == newText)
     return;
-  runtime.console.write(unifiedDiff(iniName.view(), linesOf(runtime, iniName.str(), oldText),
-                                    linesOf(runtime, iniName.str(), newText)));
+  std::string diff = unifiedDiff(iniName.view(), linesOf(runtime, iniName.str(), oldText),
+                                 linesOf(runtime, iniName.str(), newText));
+  if (runtime.options.json) {
+    result.diff = std::move(diff);
+  } else {
+    runtime.console.write(diff);
+  }
 }
 
 }  // namespace ormiva

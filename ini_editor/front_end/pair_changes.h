@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "base/pair_result.h"
 #include "base/runtime.h"
 #include "base/short_text.h"
 #include "platform/file_system.h"
@@ -29,16 +30,35 @@ class CopyingFile : public platform::WritableFile {
   std::string copy_;
 };
 
-/// True when the run compares the old and new contents of each INI file.
+/// A new INI file that is only compared with the old one: kept in memory, nothing written.
+class ComparedFile : public platform::WritableFile {
+ public:
+  bool write(const char* data, std::size_t size) override {
+    copy_.append(data, size);
+    return true;
+  }
+  bool sync() override { return true; }
+  bool close() override { return true; }
+  /// Everything written.
+  const std::string& copy() const { return copy_; }
+
+ private:
+  std::string copy_;
+};
+
+/// True when the run compares the old and new contents of each INI file (--diff,
+/// --skip-unchanged, --json).
 bool comparesContents(const Options& options);
 
 /// The content of INI file `iniName`, which is file `target`, before the rewrite, when the run
 /// compares contents; empty otherwise. A failed read ends the run as a run-time error.
 std::string oldContent(Runtime& runtime, const ShortText& iniName, const std::string& target);
 
-/// Under --diff, prints the unified diff of the old and new contents of INI file `iniName`
-/// (nothing when their lines are the same); also when silent, since it was asked for.
-void printDiff(Runtime& runtime, const ShortText& iniName, const std::string& oldText,
-               const std::string& newText);
+/// Fills in what the pair of INI file `iniName` changed from `oldText` to `newText` (compared
+/// byte for byte: a dropped Ctrl-Z or other line ends is a change too) and, with --json, its
+/// diff. Under --diff without --json, prints the unified diff (nothing when their lines are the
+/// same); also when silent, since it was asked for.
+void recordChanges(Runtime& runtime, const ShortText& iniName, const std::string& oldText,
+                   const std::string& newText, PairResult& result);
 
 }  // namespace ormiva

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/program_exit.h"
+#include "front_end/collecting_console.h"
 #include "platform/testing/faulty_file_system.h"
 #include "testing/test_fakes.h"
 
@@ -147,7 +148,8 @@ TEST(ProcessPair, CreatesMissingFileWithoutBackup) {
   EXPECT_EQ(full.platform.files.files, (Files{{"A.CMD", "+[s]k=new\r\n"}}));
 }
 
-TEST(ProcessPair, FileThatCannotBeOpenedForWritingCountsAsMissingButIsNeverEmptied) {
+TEST(ProcessPair, FileThatCannotBeOpenedForWritingSaysWhyAndIsNeverEmptied) {
+  // Without /N the reason is given; with /N it counts as missing, but is not made anew.
   for (bool createMissing : {false, true}) {
     PairRun pair;
     pair.platform.files.readOnly["WIN.INI"] = true;
@@ -155,7 +157,7 @@ TEST(ProcessPair, FileThatCannotBeOpenedForWritingCountsAsMissingButIsNeverEmpti
     EXPECT_EQ(pair.run(), 1);
     EXPECT_EQ(pair.platform.console.output,
               createMissing ? "**** ERROR **** Can't create <WIN.INI> to write outputfile\n"
-                            : "**** ERROR **** Can't find <WIN.INI>\n");
+                            : "**** ERROR **** Can't open <WIN.INI>: Permission denied\n");
     EXPECT_EQ(pair.platform.files.files.at("WIN.INI"), kIni);
   }
   // A file that is there but not readable and writable (write-only, say) is not created anew
@@ -204,6 +206,79 @@ TEST(ProcessPair, ReplacesTheOldBackup) {
   EXPECT_EQ(pair.platform.console.output.substr(0, 31), "Deleting old backup :./WIN.bak\n");
   EXPECT_EQ(pair.platform.files.files.at("./WIN.bak"), kIni);
   EXPECT_EQ(pair.platform.files.files.count("WIN.INI"), 1u);
+}
+
+}  // namespace
+}  // namespace ormiva
+
+namespace ormiva {
+namespace {
+
+/// What processPair hands a collecting console for WIN.INI holding `ini` (none when absent) and
+/// A.CMD holding `cmd`, described on one line.
+std::string pairResult(const std::string* ini, const std::string& cmd, Options options) {
+  testing::FakePlatform platform;
+  CollectingConsole console;
+  Runtime runtime{
+      console, platform.environment, platform.files, platform.membership, platform.shellVariables,
+      options};
+  platform.files.files["A.CMD"] = cmd;
+  if (ini)
+    platform.files.files["WIN.INI"] = *ini;
+  processPair(runtime, "WIN.INI", "A.CMD");
+  const RunResult result = console.result();
+  EXPECT_EQ(result.pairs.size(), 1U);
+  if (result.pairs.empty())
+    return {};
+  const PairResult& pair = result.pairs[0];
+  return pair.iniName + " " + pair.file.value_or("-") + " " + pair.cmdName +
+         (pair.created ? " created" : "") + (pair.changed ? " changed" : "") + " backup " +
+         pair.backup.value_or("-") + (pair.diff.empty() ? "" : " diff");
+}
+
+TEST(ProcessPair, HandsOverWhatItDidByTheBytes) {
+  Options json;
+  json.json = true;
+  Options skipping = json;
+  skipping.skipUnchanged = true;
+  const std::string same = "[s]\r\nk=old\r\n";
+  const std::string ctrlZ = same + "\x1a";
+  const std::string lf = "[s]\r\nk=old\n";
+  struct Case {
+    const std::string* ini;
+    std::string cmd;
+    Options options;
+    const char* result;
+  };
+  const Case cases[] = {
+      {&same, "+[s]k=old\r\n", json, "WIN.INI WIN.INI A.CMD backup ./WIN.bak"},
+      // No line differs, but the bytes do: the file changed, and its diff is empty.
+      {&ctrlZ, "+[s]k=old\r\n", json, "WIN.INI WIN.INI A.CMD changed backup ./WIN.bak"},
+      {&lf, "+[s]k=old\r\n", skipping, "WIN.INI WIN.INI A.CMD changed backup ./WIN.bak"},
+      {&same, "+[s]k=old\r\n", skipping, "WIN.INI WIN.INI A.CMD backup -"},
+      {&same, "+[s]k=new\r\n", skipping, "WIN.INI WIN.INI A.CMD changed backup ./WIN.bak diff"},
+      {nullptr, "; nothing\r\n", json, "WIN.INI - A.CMD backup -"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(pairResult(c.ini, c.cmd, c.options), c.result) << c.cmd;
+  Options creating = json;
+  creating.createMissing = true;
+  EXPECT_EQ(pairResult(nullptr, "+[s]k=new\r\n", creating),
+            "WIN.INI WIN.INI A.CMD created changed backup - diff");
+}
+
+TEST(ProcessPair, SkipUnchangedWritesNothingWhenNothingChanges) {
+  PairRun pair;
+  pair.platform.files.files["A.CMD"] = "+[s]k=old\r\n";
+  pair.platform.files.readOnlyFolder = true;
+  pair.runtime.options.skipUnchanged = true;
+  pair.runtime.options.verbose = true;
+  const Files before = pair.platform.files.files;
+  EXPECT_EQ(pair.run(), 0);
+  EXPECT_EQ(pair.platform.console.output, "Replacing <k=old> with <old>\nNo change to <WIN.INI>\n");
+  EXPECT_EQ(pair.platform.files.files, before);
+  for (const FileOperation& op : pair.files.log)
+    EXPECT_TRUE(op.kind != FileOperation::Create && op.kind != FileOperation::CreateNew) << op.name;
 }
 
 }  // namespace

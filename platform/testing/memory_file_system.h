@@ -49,7 +49,9 @@ class MemoryFileSystem : public FileSystem {
     return create(name);
   }
   bool canOpenReadWrite(const std::string& name) override {
-    return files.count(name) && !readOnly.count(name);
+    if (!files.count(name))
+      return failWith(folders.count(name) ? EISDIR : ENOENT);
+    return !readOnly.count(name) || failWith(EACCES);
   }
   bool remove(const std::string& name) override {
     if (!files.count(name))
