@@ -27,15 +27,6 @@ for tool in ansible-playbook ansible-galaxy ansible-doc; do
   command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (Debian package ansible-core)"
 done
 
-# Until ormiva has --json its module cannot run; this block is the only place that waits for it.
-case $suite in
-  ormiva | fleet_ormiva)
-    # A refused command line: exit code 2, and under --json one JSON object on standard output.
-    { "$ormiva" --json </dev/null 2>/dev/null || true; } | python3 -c 'import json, sys; json.load(sys.stdin)' \
-      >/dev/null 2>&1 || skip "ormiva has no --json yet"
-    ;;
-esac
-
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM HUP
