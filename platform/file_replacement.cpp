@@ -28,9 +28,16 @@ std::size_t folderPartEnd(const std::string& path) {
   return separator == std::string::npos ? 0 : separator + 1;
 }
 
-bool allDigits(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+/// True when `text` is a number that `names` attempts give: nothing (the first) or 1 to
+/// names - 1, as written by NewFileNaming::name.
+bool attemptNumber(std::string_view text, int names) {
+  if (text.empty())
+    return true;
+  if (text.size() > 9 || text[0] == '0' || !std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) != 0;
+      }))
+    return false;
+  return std::stoi(std::string(text)) < names;
 }
 
 }  // namespace
@@ -47,7 +54,7 @@ std::optional<std::string> NewFileNaming::targetOf(const std::string& name) cons
   for (std::size_t at = name.size(); at-- > base;) {
     const std::string_view rest = std::string_view(name).substr(at);
     if (rest.size() >= suffix.size() && equalsIgnoringCase(rest.substr(0, suffix.size()), suffix) &&
-        allDigits(rest.substr(suffix.size())) && at > base)
+        attemptNumber(rest.substr(suffix.size()), names) && at > base)
       return name.substr(0, at);
   }
   return std::nullopt;
@@ -133,7 +140,7 @@ bool FileReplacement::closeNewFile() {
 bool FileReplacement::putInPlace(bool replacing) {
   newFile_.reset();
   const bool renamed = replacing ? files_.renameReplacing(newName_, target_)
-                                 : files_.renameNoReplace(newName_, target_);
+                                 : renameToFreeName(files_, newName_, target_);
   if (renamed) {
     newName_ = target_;
     inPlace_ = true;
@@ -174,21 +181,26 @@ bool FileReplacement::rollBack() {
     return true;
   finished_ = true;
   newFile_.reset();
-  const int error = errno;
-  // A new file in place goes under the old one moved back over it, so the name is never empty.
-  if (created_ && !(inPlace_ && !backup_.empty()))
+  int error = errno;
+  bool movedBack = true;
+  if (!backup_.empty()) {
+    if (backupLinked_ && !inPlace_) {
+      // The old file never left its name: the second name goes (harmless where it can't).
+      files_.remove(backup_);
+    } else {
+      // Over a new file in place, so the name is never empty.
+      movedBack = inPlace_ ? files_.renameReplacing(backup_, target_)
+                           : renameToFreeName(files_, backup_, target_);
+      if (!movedBack)
+        error = errno;
+    }
+  }
+  // A new file beside an old one that could not be moved back stays: it tells the next run that
+  // the backup is the whole old file. A new file in place goes unless the old one is back over it.
+  if (created_ && (inPlace_ ? backup_.empty() : movedBack))
     files_.remove(newName_);
   errno = error;
-  if (backup_.empty())
-    return true;
-  if (backupLinked_ && !inPlace_) {
-    // The old file never left its name: the second name goes (harmless where it can't).
-    files_.remove(backup_);
-    errno = error;
-    return true;
-  }
-  return inPlace_ ? files_.renameReplacing(backup_, target_)
-                  : renameToFreeName(files_, backup_, target_);
+  return movedBack;
 }
 
 }  // namespace platform

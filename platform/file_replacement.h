@@ -20,7 +20,8 @@ struct NewFileNaming {
   /// The name tried at attempt `attempt` (0 to names - 1): `target` + suffix, then + attempt.
   std::string name(const std::string& target, int attempt) const;
   /// The target that new file `name` was made for (`name` without the suffix and its number);
-  /// nothing when `name` is not named by this rule, its suffix compared ignoring ASCII case.
+  /// nothing when `name` is not named by this rule (a number beyond its names is not), its
+  /// suffix compared ignoring ASCII case.
   std::optional<std::string> targetOf(const std::string& name) const;
 };
 
@@ -73,7 +74,8 @@ class FileReplacement {
   /// Closes the new file; false with errno set on failure.
   bool closeNewFile();
   /// Drops the (closed) new file and renames it to the target: over an existing one when
-  /// `replacing`, else only when the target's name is free (the old file moved away). False with
+  /// `replacing`, else only when the target's name is free (the old file moved away; see
+  /// renameToFreeName for file systems without a rename that checks it). False with
   /// errno set on failure. Once in place the new file stands under the target's name, and a roll
   /// back removes it there.
   bool putInPlace(bool replacing);
@@ -93,11 +95,12 @@ class FileReplacement {
   bool removeNewFile();
   /// Ends the replacement as it stands: nothing is rolled back any more.
   void finish() { finished_ = true; }
-  /// Once, unless finished: drops and removes the new file (a failure is harmless, no run takes
-  /// its name for anything) and moves the old file back from its backup name (over the new file
-  /// when that is in place already; a backup made as a link is removed instead while the old
-  /// file is still in place). False with errno set when the old file could not be moved back: it
-  /// stays under the backup name.
+  /// Once, unless finished: moves the old file back from its backup name (over the new file when
+  /// that is in place already; a backup made as a link is removed instead while the old file is
+  /// still in place) and drops and removes the new file (a failure is harmless, no run takes its
+  /// name for anything). False with errno set when the old file could not be moved back: it stays
+  /// under the backup name, and the new file beside the target stays too, so a later run can tell
+  /// that the backup is the whole old file.
   bool rollBack();
 
   /// The file being replaced.

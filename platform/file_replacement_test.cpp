@@ -97,13 +97,16 @@ TEST(FileReplacement, ReportsAnOldFileThatCannotBeMovedBack) {
   EXPECT_FALSE(replacement.rollBack());
   EXPECT_EQ(errno, EIO);
   EXPECT_TRUE(replacement.rollBack());  // once only
-  EXPECT_EQ(files.files, (std::map<std::string, std::string>{{"x.bak", "old"}}));
+  // The new file stays beside the old one's backup: the sign for a later run that the backup is
+  // the whole old file.
+  EXPECT_EQ(files.files,
+            (std::map<std::string, std::string>{{"x.bak", "old"}, {"x.cfg.app-new", ""}}));
   std::vector<testing::FileOperation::Kind> kinds;
   for (const testing::FileOperation& op : faulty.log)
     kinds.push_back(op.kind);
-  EXPECT_EQ(kinds, (std::vector<testing::FileOperation::Kind>{
-                       testing::FileOperation::Rename, testing::FileOperation::CreateNew,
-                       testing::FileOperation::Remove, testing::FileOperation::Rename}));
+  EXPECT_EQ(kinds, (std::vector<testing::FileOperation::Kind>{testing::FileOperation::Rename,
+                                                              testing::FileOperation::CreateNew,
+                                                              testing::FileOperation::Rename}));
 }
 
 TEST(FileReplacement, RemovesAnUnwantedNewFileAndReplacesWithoutABackup) {

@@ -105,20 +105,24 @@ void checkEveryFailure(const Scenario& scenario, bool silent) {
     if (failed.exitCode == 0) {
       // A failed look at a file (whether it is there, a folder's names for a DOS name in another
       // letter case, where a link leads) may only say what was so anyway.
+      // A lock that can't be had at all leaves the run unlocked, as before there were any.
       EXPECT_TRUE(fault.kind == FileOperation::CanOpenReadWrite ||
                   fault.kind == FileOperation::Exists || fault.kind == FileOperation::ListFolder ||
-                  fault.kind == FileOperation::FinalTarget)
+                  fault.kind == FileOperation::FinalTarget || fault.kind == FileOperation::Lock)
           << label;
       EXPECT_EQ(failed.files, clean.files) << label;
       EXPECT_EQ(failed.output, clean.output) << label;
       continue;
     }
     // The run ends where it failed: afterwards nothing is written or created, and only the
-    // roll-back removes a file: its new file (already in place of its INI file, or not yet).
+    // roll-back removes a file: its new file (already in place of its INI file, or not yet), or
+    // the backup it made as a second name of the INI file.
     std::vector<std::string> newFiles;
     for (const FileOperation& op : failed.log) {
       if (op.kind == FileOperation::CreateNew)
         newFiles.push_back(op.name.substr(0, op.name.find(".ormiva-new")));
+      if (op.kind == FileOperation::Link && op.index < n)
+        newFiles.push_back(backupName(op.name));
     }
     for (const FileOperation& op : failed.log) {
       if (op.index <= n)
@@ -258,7 +262,8 @@ TEST(InterruptedRun, ItsBackupIsRestoredOnlyWithANewFileOfOrmivaBesideIt) {
     std::vector<std::string> options;
     Files leftovers;  ///< beside the backup of the missing WIN.INI
     bool hasBackup;
-    bool restored;  ///< else the run is exactly as with no leftover at all
+    bool restored;     ///< else the run is exactly as with no leftover at all
+    bool ours = true;  ///< the leftovers are ormiva's for WIN.INI: removed, restored or not
   };
   const Case cases[] = {
       {"/n after a kill", {"/v", "/n"}, {{"WIN.INI.ormiva-new", "[Sec"}}, true, true},
@@ -278,9 +283,14 @@ TEST(InterruptedRun, ItsBackupIsRestoredOnlyWithANewFileOfOrmivaBesideIt) {
       {"no leftover, /n", {"/v", "/n"}, {}, true, false},
       {"no leftover", {"/v"}, {}, true, false},
       {"no leftover, dry run", {"--dry-run", "/v", "/n"}, {}, true, false},
-      {"a name not of ormiva", {"/v", "/n"}, {{"WIN.INI.ormiva-newer", ""}}, true, false},
-      {"beyond its numbers", {"/v", "/n"}, {{"WIN.INI.ormiva-new100", ""}}, true, false},
-      {"another file's leftover", {"/v", "/n"}, {{"SYSTEM.INI.ormiva-new", ""}}, true, false},
+      {"a name not of ormiva", {"/v", "/n"}, {{"WIN.INI.ormiva-newer", ""}}, true, false, false},
+      {"beyond its numbers", {"/v", "/n"}, {{"WIN.INI.ormiva-new100", ""}}, true, false, false},
+      {"another file's leftover",
+       {"/v", "/n"},
+       {{"SYSTEM.INI.ormiva-new", ""}},
+       true,
+       false,
+       false},
       {"leftover without backup", {"/v", "/n"}, {{"WIN.INI.ormiva-new", ""}}, false, false},
   };
   for (const Case& c : cases) {
@@ -311,7 +321,7 @@ TEST(InterruptedRun, ItsBackupIsRestoredOnlyWithANewFileOfOrmivaBesideIt) {
       output.insert(output.find('\n') + 1, kRestoring);
     EXPECT_EQ(outcome.output, output) << c.label;
     Files after = expected.files;
-    if (!c.restored)
+    if (!c.ours)
       after.insert(c.leftovers.begin(), c.leftovers.end());
     EXPECT_EQ(outcome.files, dryRun ? before : after) << c.label;
   }
@@ -369,9 +379,9 @@ TEST(FaultInjection, DiskFullInTheMiddleOfALargeFile) {
   EXPECT_EQ(full.exitCode, kDiskWriteError);
   EXPECT_EQ(lines(full.output).back(),
             "Runtime error 101: can't write <WIN.INI>: No space left on device");
-  // Rolled back: the INI file as it was, no partial file under any name; only the old backup
-  // went, as in every run that gets that far.
-  EXPECT_EQ(full.files, (Files{{"WIN.INI", scenario.files.at("WIN.INI")}, {"A.CMD", kCmd}}));
+  // Rolled back: the INI file as it was, no partial file under any name; the old backup stays,
+  // as it goes only once the new file is complete.
+  EXPECT_EQ(full.files, scenario.files);
 
   // With the space freed, the next run finds the original and makes it the backup.
   const Outcome next = run(scenario, full.files, 0);

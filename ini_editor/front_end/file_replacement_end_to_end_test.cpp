@@ -144,10 +144,9 @@ TEST(FileReplacement, AFolderTheUserMayNotWriteLeavesEverythingAsItWas) {
     fs::permissions(folder, fs::perms(0555));
     const platform::testing::ProcessResult run = scratch.run({"ro/WIN.INI", "A.CMD"}, user);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(
-        run.out.find(oldBackup ? "**** ERROR **** Can't delete old backupfile <ro/WIN.bak>\n"
-                               : "**** ERROR **** Can't rename <ro/WIN.INI> to <ro/WIN.bak>\n"),
-        std::string::npos)
+    // The new file is made first, so that is what fails.
+    EXPECT_NE(run.out.find("**** ERROR **** Can't open <ro/WIN.INI> to write outputfile\n"),
+              std::string::npos)
         << run.out;
     EXPECT_EQ(readFile(folder / "WIN.INI"), kOld);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()),

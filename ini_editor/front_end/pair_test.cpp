@@ -51,26 +51,27 @@ TEST(ProcessPair, EachFailingStepLeavesTheStateBeforeIt) {
   };
   const Files before = {{"WIN.INI", kIni}, {"./WIN.bak", kOldBackup}};
   const Files rolledBack = {{"WIN.INI", kIni}};
+  // The new file is complete before the old backup goes and the INI file becomes the backup.
   const Case cases[] = {
       {FileOperation::OpenRead, "A.CMD", "**** ERROR **** Can't open CMDFile <A.CMD>", before},
+      {FileOperation::OpenRead, "WIN.INI", "**** ERROR **** Can't open <WIN.INI> for reading",
+       before},
+      {FileOperation::CreateNew, "WIN.INI.ormiva-new",
+       "**** ERROR **** Can't open <WIN.INI> to write outputfile", before},
+      {FileOperation::CopyAttributes, "WIN.INI",
+       "**** ERROR **** Can't open <WIN.INI> to write outputfile", before},
+      {FileOperation::Write, "WIN.INI.ormiva-new",
+       "Runtime error 101: can't write <WIN.INI>: Input/output error", before},
+      {FileOperation::Sync, "WIN.INI.ormiva-new",
+       "Runtime error 101: can't write <WIN.INI>: Input/output error", before},
+      {FileOperation::Close, "WIN.INI.ormiva-new",
+       "Runtime error 101: can't close <WIN.INI>: Input/output error", before},
+      {FileOperation::Close, "WIN.INI",
+       "Runtime error 101: can't close <WIN.INI>: Input/output error", before},
       {FileOperation::Remove, "./WIN.bak",
        "**** ERROR **** Can't delete old backupfile <./WIN.bak>", before},
-      {FileOperation::Rename, "WIN.INI", "**** ERROR **** Can't rename <WIN.INI> to <./WIN.bak>",
+      {FileOperation::Link, "WIN.INI", "**** ERROR **** Can't rename <WIN.INI> to <./WIN.bak>",
        rolledBack},
-      {FileOperation::OpenRead, "./WIN.bak", "**** ERROR **** Can't open <./WIN.bak> for reading",
-       rolledBack},
-      {FileOperation::CreateNew, "WIN.INI.ormiva-new",
-       "**** ERROR **** Can't open <WIN.INI> to write outputfile", rolledBack},
-      {FileOperation::CopyAttributes, "./WIN.bak",
-       "**** ERROR **** Can't open <WIN.INI> to write outputfile", rolledBack},
-      {FileOperation::Write, "WIN.INI.ormiva-new",
-       "Runtime error 101: can't write <WIN.INI>: Input/output error", rolledBack},
-      {FileOperation::Sync, "WIN.INI.ormiva-new",
-       "Runtime error 101: can't write <WIN.INI>: Input/output error", rolledBack},
-      {FileOperation::Close, "WIN.INI.ormiva-new",
-       "Runtime error 101: can't close <WIN.INI>: Input/output error", rolledBack},
-      {FileOperation::Close, "./WIN.bak",
-       "Runtime error 101: can't close <./WIN.bak>: Input/output error", rolledBack},
       {FileOperation::Rename, "WIN.INI.ormiva-new",
        "Runtime error 101: can't write <WIN.INI>: Input/output error", rolledBack},
       {FileOperation::SyncFolder, "WIN.INI",
@@ -96,16 +97,29 @@ TEST(ProcessPair, EachFailingStepLeavesTheStateBeforeIt) {
 }
 
 TEST(ProcessPair, FailedRollBackSaysSoAndLeavesTheBackup) {
+  // Without hard links the INI file is renamed to its backup; when the new file then can't take
+  // its place and the old one can't go back, the new file stays beside the backup, so the next
+  // run restores the backup.
   PairRun pair;
+  pair.platform.files.hardLinks = false;
   pair.files.shouldFail = [](const FileOperation& op) {
-    return (op.kind == FileOperation::Write && op.name == "WIN.INI.ormiva-new") ||
-           (op.kind == FileOperation::Rename && op.name == "./WIN.bak");
+    return op.kind == FileOperation::Rename &&
+           (op.name == "WIN.INI.ormiva-new" || op.name == "./WIN.bak");
   };
   EXPECT_EQ(pair.run(), kDiskWriteError);
   EXPECT_EQ(pair.platform.console.output,
             "Runtime error 101: can't write <WIN.INI>: Input/output error\n"
             "**** ERROR **** Can't rename <./WIN.bak> back to <WIN.INI>: Input/output error\n");
-  EXPECT_EQ(pair.platform.files.files, (Files{{"A.CMD", "+[s]k=new\r\n"}, {"./WIN.bak", kIni}}));
+  EXPECT_EQ(pair.platform.files.files, (Files{{"A.CMD", "+[s]k=new\r\n"},
+                                              {"./WIN.bak", kIni},
+                                              {"WIN.INI.ormiva-new", "[s]\r\nk=new\r\n"}}));
+  PairRun next;
+  next.platform.files.files = pair.platform.files.files;
+  next.runtime.options.verbose = true;
+  EXPECT_EQ(next.run(), 0);
+  EXPECT_EQ(
+      next.platform.files.files,
+      (Files{{"A.CMD", "+[s]k=new\r\n"}, {"./WIN.bak", kIni}, {"WIN.INI", "[s]\r\nk=new\r\n"}}));
 }
 
 TEST(ProcessPair, MissingIniFileKeepsTheOldBackup) {
