@@ -40,11 +40,13 @@ struct Outcome {
 };
 
 Outcome run(const Scenario& scenario, const Files& files, int failAt,
-            std::size_t diskSpace = std::size_t(-1)) {
+            std::size_t diskSpace = std::size_t(-1), bool killed = false, bool hardLinks = true) {
   testing::FakePlatform platform;
   platform.files.files = files;
+  platform.files.hardLinks = hardLinks;
   platform::testing::FaultyFileSystem faulty(platform.files);
   faulty.diskSpace = diskSpace;
+  faulty.killed = killed;
   faulty.shouldFail = [failAt](const FileOperation& op) { return op.index == failAt; };
   Runtime runtime = platform.runtimeOver(faulty);
   int code = runOrmiva(runtime, scenario.args);
@@ -363,6 +365,54 @@ TEST(InterruptedRun, EveryFailureOfTheRestoringRunKeepsTheOriginal) {
     EXPECT_EQ(next.exitCode, 0) << label << ": " << next.output;
     EXPECT_EQ(next.files.at("WIN.INI"), clean.files.at("WIN.INI")) << label;
     EXPECT_EQ(next.files.at("./WIN.bak"), original) << label;
+  }
+}
+
+TEST(KilledRun, EveryStateItLeavesIsRestoredOrFinishedByTheNextRun) {
+  // Killed at each file operation in turn (nothing after it reaches the files, no roll back),
+  // with and without hard links: the original is never lost, and one clean run after it leaves
+  // the INI file edited, its backup the original or the killed run's result, and no leftover.
+  const std::vector<Scenario> scenarios = {
+      {{{"WIN.INI", largeIni(20 * 1024)}, {"./WIN.bak", "[old]\r\n"}, {"A.CMD", kCmd}},
+       {"WIN.INI", "A.CMD"},
+       {"WIN.INI"}},
+      {{{"win.ini", largeIni(20 * 1024)}, {"A.CMD", kCmd}},
+       {"/n", "WIN.INI", "A.CMD"},
+       {"win.ini"}},
+      {{{"WIN.INI", largeIni(20 * 1024)}, {"A.CMD", kCmd}},
+       {"--skip-unchanged", "WIN.INI", "A.CMD"},
+       {"WIN.INI"}},
+  };
+  for (const Scenario& scenario : scenarios) {
+    const std::string& ini = scenario.iniNames.front();
+    const std::string& original = scenario.files.at(ini);
+    for (const bool hardLinks : {true, false}) {
+      const Outcome clean = run(scenario, scenario.files, 0, std::size_t(-1), false, hardLinks);
+      ASSERT_EQ(clean.exitCode, 0) << clean.output;
+      const std::string& edited = clean.files.at(ini);
+      for (int n = 1; n <= static_cast<int>(clean.log.size()); ++n) {
+        const std::string label = ini + " killed at operation " + std::to_string(n) +
+                                  (hardLinks ? "" : " without hard links");
+        const Outcome killed = run(scenario, scenario.files, n, std::size_t(-1), true, hardLinks);
+        auto holds = [](const Files& files, const std::string& name, const std::string& content) {
+          auto found = files.find(name);
+          return found != files.end() && found->second == content;
+        };
+        EXPECT_TRUE(holds(killed.files, ini, original) ||
+                    holds(killed.files, backupName(ini), original))
+            << label;
+        EXPECT_TRUE(killed.files.count(ini) || holds(killed.files, backupName(ini), original))
+            << label;
+        const Outcome next = run(scenario, killed.files, 0, std::size_t(-1), false, hardLinks);
+        EXPECT_EQ(next.exitCode, 0) << label << ": " << next.output;
+        EXPECT_TRUE(holds(next.files, ini, edited)) << label;
+        EXPECT_TRUE(holds(next.files, backupName(ini), original) ||
+                    holds(next.files, backupName(ini), edited))
+            << label;
+        for (const auto& entry : next.files)
+          EXPECT_FALSE(isNewFileName(entry.first)) << entry.first << " left after " << label;
+      }
+    }
   }
 }
 

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
+#include "base/dos_file_names.h"
 #include "base/program_exit.h"
+#include "platform/file_replacement.h"
 #include "platform/testing/faulty_file_system.h"
 #include "testing/test_fakes.h"
 
@@ -218,6 +221,146 @@ TEST(ProcessPair, ReplacesTheOldBackup) {
   EXPECT_EQ(pair.platform.console.output.substr(0, 31), "Deleting old backup :./WIN.bak\n");
   EXPECT_EQ(pair.platform.files.files.at("./WIN.bak"), kIni);
   EXPECT_EQ(pair.platform.files.files.count("WIN.INI"), 1u);
+}
+
+}  // namespace
+}  // namespace ormiva
+
+namespace ormiva {
+namespace {
+
+TEST(ProcessPair, EndsBeforeTouchingAnythingWhenTheIniCantBeHadSafely) {
+  // Each case: what is wrong, what the run says; nothing is touched, exit 1, a pause.
+  struct Case {
+    const char* label;
+    std::function<void(PairRun&)> setUp;
+    const char* iniName;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"another run holds the lock",
+       [](PairRun& pair) { pair.platform.files.lockedElsewhere.insert(""); }, "WIN.INI",
+       "**** ERROR **** <WIN.INI> is being changed by another run"},
+      {"the lock of a mapped drive's folder",
+       [](PairRun& pair) {
+         pair.platform.files.files["c/WINDOWS/system.ini"] = kIni;
+         pair.platform.files.lockedElsewhere.insert("c/WINDOWS");
+       },
+       "C:\\WINDOWS\\SYSTEM.INI",
+       "**** ERROR **** <C:\\WINDOWS\\SYSTEM.INI> is being changed by another run"},
+      {"a folder that can't be listed",
+       [](PairRun& pair) {
+         pair.platform.files.files["c/WINDOWS/system.ini"] = kIni;
+         pair.files.failError = EACCES;
+         pair.failOn(FileOperation::ListFolder, "c/WINDOWS");
+       },
+       "C:\\WINDOWS\\SYSTEM.INI",
+       "**** ERROR **** Can't look up <C:\\WINDOWS\\SYSTEM.INI>: Permission denied"},
+      {"a link that can't be read",
+       [](PairRun& pair) { pair.failOn(FileOperation::FinalTarget, "WIN.INI"); }, "WIN.INI",
+       "**** ERROR **** Can't look up <WIN.INI>: Input/output error"},
+      {"a folder", [](PairRun& pair) { pair.platform.files.folders.insert("DIR.INI"); }, "DIR.INI",
+       "**** ERROR **** <DIR.INI> is not a regular file"},
+  };
+  for (bool createMissing : {false, true}) {
+    for (const Case& c : cases) {
+      PairRun pair;
+      pair.platform.environment.variables["DOS_DRIVES"] = "C=c";
+      pair.platform.environment.variables["ORMIVA_LOCK_WAIT"] = "0";
+      pair.runtime.options.createMissing = createMissing;
+      c.setUp(pair);
+      const Files before = pair.platform.files.files;
+      readDriveTable(pair.runtime);
+      EXPECT_EQ(pair.run(c.iniName), 1) << c.label;
+      EXPECT_EQ(pair.platform.console.output, std::string(c.message) + "\n") << c.label;
+      EXPECT_EQ(pair.platform.console.pauses, 1) << c.label;
+      EXPECT_EQ(pair.platform.files.files, before) << c.label;
+      for (const FileOperation& op : pair.files.log) {
+        EXPECT_TRUE(op.kind != FileOperation::CreateNew && op.kind != FileOperation::Remove &&
+                    op.kind != FileOperation::Rename && op.kind != FileOperation::Link)
+            << c.label << ": " << op.kind << " " << op.name;
+      }
+      EXPECT_TRUE(pair.platform.files.locked.empty()) << c.label << ": the lock is given back";
+    }
+  }
+}
+
+TEST(ProcessPair, HoldsTheLockForThePairAndWaitsForAnotherRun) {
+  PairRun pair;
+  bool heldWhileWriting = false;
+  pair.files.shouldFail = [&](const FileOperation& op) {
+    if (op.kind == FileOperation::Write)
+      heldWhileWriting = pair.platform.files.locked.count("") > 0;
+    return false;
+  };
+  // The other run lets go after a few tries: this one waits (30 seconds by default) and edits.
+  pair.platform.files.lockedElsewhere.insert("");
+  pair.platform.files.busyTries = 3;
+  EXPECT_EQ(pair.run(), 0) << pair.platform.console.output;
+  EXPECT_TRUE(heldWhileWriting);
+  EXPECT_TRUE(pair.platform.files.locked.empty());
+  EXPECT_EQ(pair.platform.files.files.at("WIN.INI"), "[s]\r\nk=new\r\n");
+}
+
+TEST(ProcessPair, RestoresAKilledRunInAnyLetterCaseAndRemovesEveryLeftover) {
+  struct Case {
+    const char* label;
+    Files before;
+    const char* iniName;
+    bool createMissing;
+    const char* output;
+    Files after;
+  };
+  const Case cases[] = {
+      {"killed between the renames, found as written in another case",
+       {{"./system.bak", kIni}, {"system.ini.ormiva-new", "[s]\r\nk=n"}},
+       "SYSTEM.INI",
+       true,
+       "Restoring <SYSTEM.INI> from <./system.bak> left by an interrupted run\n"
+       "Replacing <k=old> with <new>\n",
+       {{"./system.bak", kIni}, {"system.ini", "[s]\r\nk=new\r\n"}}},
+      {"killed while writing: the INI file is whole, the leftovers go",
+       {{"WIN.INI", kIni},
+        {"WIN.INI.ormiva-new", "[s"},
+        {"win.ini.ORMIVA-NEW7", ""},
+        {"./WIN.bak", kOldBackup}},
+       "WIN.INI",
+       false,
+       "Deleting old backup :./WIN.bak\nReplacing <k=old> with <new>\n",
+       {{"./WIN.bak", kIni}, {"WIN.INI", "[s]\r\nk=new\r\n"}}},
+      {"a hundred leftovers",
+       [] {
+         Files files{{"WIN.INI", kIni}};
+         for (int n = 0; n < 100; ++n)
+           files[platform::NewFileNaming{".ormiva-new", 100}.name("WIN.INI", n)] = "";
+         return files;
+       }(),
+       "WIN.INI",
+       true,
+       "Replacing <k=old> with <new>\n",
+       {{"./WIN.bak", kIni}, {"WIN.INI", "[s]\r\nk=new\r\n"}}},
+      {"a leftover without a backup is only removed",
+       {{"NEW.INI.ormiva-new", "[s"}},
+       "NEW.INI",
+       true,
+       "Creating INI file <NEW.INI>\n",
+       {{"NEW.INI", "[s]\r\nk=new\r\n"}}},
+  };
+  for (const bool hardLinks : {true, false}) {
+    for (const Case& c : cases) {
+      PairRun pair;
+      pair.platform.files.hardLinks = hardLinks;
+      pair.platform.files.files = c.before;
+      pair.platform.files.files["A.CMD"] = "+[s]k=new\r\n";
+      pair.runtime.options.verbose = true;
+      pair.runtime.options.createMissing = c.createMissing;
+      EXPECT_EQ(pair.run(c.iniName), 0) << c.label << pair.platform.console.output;
+      EXPECT_EQ(pair.platform.console.output, c.output) << c.label;
+      Files after = c.after;
+      after["A.CMD"] = "+[s]k=new\r\n";
+      EXPECT_EQ(pair.platform.files.files, after) << c.label << " " << hardLinks;
+    }
+  }
 }
 
 }  // namespace

@@ -49,6 +49,9 @@ class FaultyFileSystem : public FileSystem {
   std::function<bool(const FileOperation&)> shouldFail;
   int failError = EIO;  ///< the errno of a call made to fail
   std::size_t diskSpace = static_cast<std::size_t>(-1);
+  /// Once a call failed, every later one fails too, so nothing after it reaches the files: the
+  /// state a run killed at that call leaves (no roll back).
+  bool killed = false;
   std::vector<FileOperation> log;     ///< every operation, in order
   std::vector<FileOperation> faults;  ///< the operations that were made to fail
 
@@ -122,7 +125,8 @@ class FaultyFileSystem : public FileSystem {
  private:
   bool fails(FileOperation::Kind kind, const std::string& name) {
     log.push_back({kind, name, static_cast<int>(log.size()) + 1});
-    if (!shouldFail || !shouldFail(log.back()))
+    const bool dead = killed && !faults.empty();
+    if (!dead && (!shouldFail || !shouldFail(log.back())))
       return false;
     faults.push_back(log.back());
     errno = failError;
