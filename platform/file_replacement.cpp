@@ -113,7 +113,7 @@ FileReplacement::~FileReplacement() {
 }
 
 bool FileReplacement::moveOldFileAway(const std::string& backup) {
-  if (!files_.renameNoReplace(target_, backup))
+  if (!renameToFreeName(files_, target_, backup))
     return false;
   backup_ = backup;
   return true;

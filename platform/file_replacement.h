@@ -63,8 +63,10 @@ class FileReplacement {
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
 
-  /// Moves the old file to `backup` (never replacing a file there); false with errno set on
-  /// failure (nothing moved).
+  /// Moves the old file to `backup` (never replacing a file there: renameToFreeName, so hold the
+  /// folder's lock where the file system has no no-replace rename); false with errno set on
+  /// failure (nothing moved). The target's name is empty until putInPlace: putInPlaceKeeping
+  /// never leaves it so.
   bool moveOldFileAway(const std::string& backup);
   /// Creates the new file beside the target; null with errno set on failure.
   WritableFile* createNewFile();

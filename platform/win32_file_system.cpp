@@ -286,6 +286,14 @@ bool Win32FileSystem::renameReplacing(const std::string& from, const std::string
 }
 
 bool Win32FileSystem::link(const std::string& from, const std::string& to) {
+  // A file that another program holds open without letting it be deleted can't be replaced
+  // either, and its second name couldn't be removed again: refused before there is one.
+  HANDLE probe = ::CreateFileW(win32Path(from).c_str(), DELETE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+  if (probe == INVALID_HANDLE_VALUE)
+    return failWithLastError();
+  ::CloseHandle(probe);
   if (::CreateHardLinkW(win32Path(to).c_str(), win32Path(from).c_str(), nullptr))
     return true;
   const DWORD error = ::GetLastError();

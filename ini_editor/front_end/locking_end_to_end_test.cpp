@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -22,6 +23,14 @@ using platform::testing::runProcess;
 using platform::testing::writeFile;
 
 const char kBusy[] = "is being changed by another run";
+
+/// `prefix`, the number `n` and `suffix`: "K3.CMD".
+std::string numbered(std::string_view prefix, int n, std::string_view suffix = "") {
+  std::string name(prefix);
+  name += std::to_string(n);
+  name += suffix;
+  return name;
+}
 
 /// Runs `count` ormiva processes at once in `dir`, the i-th with the arguments `argsOf(i)`.
 template <typename ArgsOf>
@@ -44,17 +53,17 @@ TEST(Locking, RunsAtOnceOnOneIniFileApplyEveryEditAndLoseNothing) {
   const platform::testing::TemporaryDirectory dir;
   constexpr int kRuns = 8;
   for (int i = 0; i < kRuns; ++i)
-    writeFile(dir / ("K" + std::to_string(i) + ".CMD"), "+[s]k" + std::to_string(i) + "=1\r\n");
+    writeFile(dir / numbered("K", i, ".CMD"), numbered("+[s]k", i, "=1\r\n"));
   writeFile(dir / "SYSTEM.INI", "[s]\r\noriginal=1\r\n");
   const std::vector<ProcessResult> results = runAtOnce(dir.path(), kRuns, [](int i) {
-    return std::vector<std::string>{"/s", "SYSTEM.INI", "K" + std::to_string(i) + ".CMD"};
+    return std::vector<std::string>{"/s", "SYSTEM.INI", numbered("K", i, ".CMD")};
   });
   for (const ProcessResult& result : results)
     EXPECT_EQ(result.exitCode, 0) << result.out;
   const std::string ini = readFile(dir / "SYSTEM.INI");
   EXPECT_NE(ini.find("original=1"), std::string::npos) << ini;
   for (int i = 0; i < kRuns; ++i)
-    EXPECT_NE(ini.find("k" + std::to_string(i) + "=1"), std::string::npos) << i << ": " << ini;
+    EXPECT_NE(ini.find(numbered("k", i, "=1")), std::string::npos) << i << ": " << ini;
   // The backup is the file as the last run found it: every key but one.
   EXPECT_NE(readFile(dir / "SYSTEM.bak").find("original=1"), std::string::npos);
   for (const auto& entry : fs::directory_iterator(dir.path()))
@@ -67,21 +76,25 @@ TEST(Locking, BatchesAtOnceOnTheSameIniFilesApplyEveryEdit) {
   for (const char* name : {"ONE.INI", "TWO.INI"})
     writeFile(dir / name, "[s]\r\n");
   for (int i = 0; i < kRuns; ++i) {
-    const std::string n = std::to_string(i);
-    writeFile(dir / ("K" + n + ".CMD"), "+[s]k" + n + "=1\r\n");
+    writeFile(dir / numbered("K", i, ".CMD"), numbered("+[s]k", i, "=1\r\n"));
     // The same file twice in one batch: the run takes the folder's lock again from itself.
-    writeFile(dir / ("B" + n + ".ICM"),
-              "ONE.INI K" + n + ".CMD\r\nTWO.INI K" + n + ".CMD\r\nONE.INI K" + n + ".CMD\r\n");
+    const std::string cmd = numbered("K", i, ".CMD\r\n");
+    writeFile(dir / numbered("B", i, ".ICM"), std::string("ONE.INI ")
+                                                  .append(cmd)
+                                                  .append("TWO.INI ")
+                                                  .append(cmd)
+                                                  .append("ONE.INI ")
+                                                  .append(cmd));
   }
   const std::vector<ProcessResult> results = runAtOnce(dir.path(), kRuns, [](int i) {
-    return std::vector<std::string>{"/s", "/c", "B" + std::to_string(i) + ".ICM"};
+    return std::vector<std::string>{"/s", "/c", numbered("B", i, ".ICM")};
   });
   for (const ProcessResult& result : results)
     EXPECT_EQ(result.exitCode, 0) << result.out;
   for (const char* name : {"ONE.INI", "TWO.INI"}) {
     const std::string ini = readFile(dir / name);
     for (int i = 0; i < kRuns; ++i)
-      EXPECT_NE(ini.find("k" + std::to_string(i) + "=1"), std::string::npos) << name << ini;
+      EXPECT_NE(ini.find(numbered("k", i, "=1")), std::string::npos) << name << ini;
   }
 }
 
@@ -119,7 +132,7 @@ TEST(Locking, AHundredLeftoversOfKilledRunsAreClearedByOneRun) {
   writeFile(dir / "A.CMD", "+[s]k=new\r\n");
   writeFile(dir / "NEW.INI.ormiva-new", "[s");
   for (int n = 1; n < 100; ++n)
-    writeFile(dir / ("NEW.INI.ormiva-new" + std::to_string(n)), "");
+    writeFile(dir / numbered("NEW.INI.ormiva-new", n), "");
   writeFile(dir / "NEW.INI.ormiva-newer", "not ormiva's");
   for (int round = 0; round < 2; ++round) {
     const ProcessResult run =

@@ -202,6 +202,9 @@ platform::FileTarget iniTarget(Runtime& runtime, const ShortText& iniName) {
   return target;
 }
 
+/// How many further folders a pair locks while following links that lead elsewhere.
+constexpr int kMostLockTurns = 8;
+
 /// The folder part of host path `path` (empty when it has none).
 std::string folderOf(const std::string& path) {
   const std::size_t separator = path.find_last_of("/\\");
@@ -232,8 +235,10 @@ void processPair(Runtime& runtime, const ShortText& iniName, const ShortText& cm
   // have changed what it finds.
   const int lockWait = platform::lockWaitSeconds(runtime.environment.lookup("ORMIVA_LOCK_WAIT"));
   std::vector<platform::LockSet::Hold> holds;
-  std::string target = iniTarget(runtime, iniName).path;
-  for (std::string locked;;) {
+  // Nothing but the name's folders is looked at before the lock: on Windows even a look at the
+  // file itself would keep the run that holds it from replacing it.
+  std::string target = hostFileName(runtime, iniName);
+  for (int turn = 0;; ++turn) {
     std::optional<platform::LockSet::Hold> hold =
         runtime.locks->take(runtime.files, target, lockWait);
     if (!hold) {
@@ -241,9 +246,10 @@ void processPair(Runtime& runtime, const ShortText& iniName, const ShortText& cm
                              " is being changed by another run");
     }
     holds.push_back(std::move(*hold));
-    locked = folderOf(target);
+    const std::string locked = folderOf(target);
     target = iniTarget(runtime, iniName).path;
-    if (folderOf(target) == locked)
+    // A link into another folder: that folder's lock too (links that keep changing: as found).
+    if (folderOf(target) == locked || turn == kMostLockTurns)
       break;
   }
   if (isBackupFileName(target))
