@@ -50,11 +50,12 @@ std::string NewFileNaming::name(const std::string& target, int attempt) const {
 }
 
 std::optional<std::string> NewFileNaming::targetOf(const std::string& name) const {
-  const std::size_t base = folderPartEnd(name);
-  for (std::size_t at = name.size(); at-- > base;) {
+  // The suffix starts after at least one character of the target's own name.
+  const std::size_t first = folderPartEnd(name) + 1;
+  for (std::size_t at = name.size(); at-- > first;) {
     const std::string_view rest = std::string_view(name).substr(at);
     if (rest.size() >= suffix.size() && equalsIgnoringCase(rest.substr(0, suffix.size()), suffix) &&
-        attemptNumber(rest.substr(suffix.size()), names) && at > base)
+        attemptNumber(rest.substr(suffix.size()), names))
       return name.substr(0, at);
   }
   return std::nullopt;
