@@ -1,9 +1,11 @@
 #pragma once
+#include <memory>
 #include <set>
 #include <string>
 
 #include "platform/dos_drives.h"
 #include "platform/file_system.h"
+#include "platform/lock_set.h"
 
 namespace ormiva {
 
@@ -48,6 +50,9 @@ struct Runtime {
   InterpreterEnvironment& shellVariables;  ///< the command interpreter's environment (S lines)
   Options options;
   DosNameState dosNames{};  ///< filled as the run goes
+  /// The folder locks the run holds, shared by every copy of the Runtime (and by the
+  /// shell-environment file), so a run never waits for a lock it holds itself.
+  std::shared_ptr<platform::LockSet> locks = std::make_shared<platform::LockSet>();
 };
 
 }  // namespace ormiva
