@@ -1,15 +1,89 @@
 #include "platform/file_replacement.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <utility>
 
+#include "platform/ascii_text.h"
+
 namespace platform {
+namespace {
+
+/// True when `error` from link(2) says the file system makes no (more) hard links of the file.
+bool noHardLinks(int error) {
+  return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS ||
+         error == EMLINK;
+}
+
+/// True when `error` from renameNoReplace says the file system has no such rename.
+bool noNoReplaceRename(int error) {
+  return error == EINVAL || error == ENOSYS || error == EPERM || error == ENOTSUP ||
+         error == EOPNOTSUPP;
+}
+
+/// Where the folder part of `path` ends: after its last "/" or "\\" (0 when it has none).
+std::size_t folderPartEnd(const std::string& path) {
+  const std::size_t separator = path.find_last_of("/\\");
+  return separator == std::string::npos ? 0 : separator + 1;
+}
+
+bool allDigits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+}  // namespace
 
 std::string NewFileNaming::name(const std::string& target, int attempt) const {
   std::string name = target + suffix;
   if (attempt > 0)
     name += std::to_string(attempt);
   return name;
+}
+
+std::optional<std::string> NewFileNaming::targetOf(const std::string& name) const {
+  const std::size_t base = folderPartEnd(name);
+  for (std::size_t at = name.size(); at-- > base;) {
+    const std::string_view rest = std::string_view(name).substr(at);
+    if (rest.size() >= suffix.size() && equalsIgnoringCase(rest.substr(0, suffix.size()), suffix) &&
+        allDigits(rest.substr(suffix.size())) && at > base)
+      return name.substr(0, at);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::vector<std::string>> findLeftovers(FileSystem& files, const std::string& target,
+                                                      const NewFileNaming& naming) {
+  const std::size_t base = folderPartEnd(target);
+  const std::string folder = target.substr(0, base);
+  const std::string own = target.substr(base);
+  std::optional<std::vector<std::string>> entries = files.listFolder(folder.empty() ? "." : folder);
+  if (!entries) {
+    if (errno == ENOENT || errno == ENOTDIR)
+      return std::vector<std::string>();
+    return std::nullopt;
+  }
+  std::vector<std::string> leftovers;
+  for (const std::string& entry : *entries) {
+    const std::optional<std::string> made = naming.targetOf(entry);
+    if (made && equalsIgnoringCase(*made, own))
+      leftovers.push_back(folder + entry);
+  }
+  std::sort(leftovers.begin(), leftovers.end());
+  return leftovers;
+}
+
+bool renameToFreeName(FileSystem& files, const std::string& from, const std::string& to) {
+  if (files.renameNoReplace(from, to))
+    return true;
+  if (!noNoReplaceRename(errno))
+    return false;
+  if (files.exists(to)) {
+    errno = EEXIST;
+    return false;
+  }
+  return files.renameReplacing(from, to);
 }
 
 NewFile createNewFileBeside(FileSystem& files, const std::string& target,
@@ -60,9 +134,29 @@ bool FileReplacement::putInPlace(bool replacing) {
   newFile_.reset();
   const bool renamed = replacing ? files_.renameReplacing(newName_, target_)
                                  : files_.renameNoReplace(newName_, target_);
-  if (renamed)
+  if (renamed) {
     newName_ = target_;
+    inPlace_ = true;
+  }
   return renamed;
+}
+
+bool FileReplacement::putInPlaceKeeping(const std::string& backup) {
+  newFile_.reset();
+  if (files_.link(target_, backup)) {
+    backupLinked_ = true;
+  } else {
+    if (!noHardLinks(errno))
+      return false;
+    if (files_.exists(backup)) {
+      errno = EEXIST;
+      return false;
+    }
+    if (!files_.renameReplacing(target_, backup))
+      return false;
+  }
+  backup_ = backup;
+  return putInPlace(true);
 }
 
 bool FileReplacement::flushFolder() {
@@ -80,12 +174,21 @@ bool FileReplacement::rollBack() {
     return true;
   finished_ = true;
   newFile_.reset();
-  if (created_) {
-    const int error = errno;
+  const int error = errno;
+  // A new file in place goes under the old one moved back over it, so the name is never empty.
+  if (created_ && !(inPlace_ && !backup_.empty()))
     files_.remove(newName_);
+  errno = error;
+  if (backup_.empty())
+    return true;
+  if (backupLinked_ && !inPlace_) {
+    // The old file never left its name: the second name goes (harmless where it can't).
+    files_.remove(backup_);
     errno = error;
+    return true;
   }
-  return backup_.empty() || files_.renameNoReplace(backup_, target_);
+  return inPlace_ ? files_.renameReplacing(backup_, target_)
+                  : renameToFreeName(files_, backup_, target_);
 }
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <string_view>
 
 #include "platform/host_files.h"
@@ -153,6 +155,73 @@ FileKind kindOfExisting(const std::string& name, DWORD attributes) {
   return onDisk(name) ? FileKind::Regular : FileKind::Other;
 }
 
+/// A folder's lock: a named mutex whose name is made from the folder's full path in upper case, so
+/// every spelling of the folder (letter case, "." and "..") is one lock. Windows gives up a
+/// mutex whose holder ended (WAIT_ABANDONED), and that counts as taken: the process is gone. A
+/// mutex is its thread's again when taken twice, which the lock set never asks of it.
+class Win32FolderLock : public FolderLock {
+ public:
+  Win32FolderLock(HANDLE mutex, std::string key) : mutex_(mutex), key_(std::move(key)) {}
+  ~Win32FolderLock() override {
+    if (taken_)
+      ::ReleaseMutex(mutex_);
+    ::CloseHandle(mutex_);
+  }
+  Win32FolderLock(const Win32FolderLock&) = delete;
+  Win32FolderLock& operator=(const Win32FolderLock&) = delete;
+  const std::string& key() const override { return key_; }
+  bool tryTake() override {
+    const DWORD result = ::WaitForSingleObject(mutex_, 0);
+    if (result == WAIT_OBJECT_0 || result == WAIT_ABANDONED) {
+      taken_ = true;
+      return true;
+    }
+    if (result == WAIT_TIMEOUT) {
+      errno = EWOULDBLOCK;
+      return false;
+    }
+    return failWithLastError();
+  }
+
+ private:
+  HANDLE mutex_;
+  std::string key_;
+  bool taken_ = false;
+};
+
+/// The full path of the folder that holds `name`, upper case; empty (errno set) when it can't
+/// be had.
+std::wstring fullFolderPath(const std::string& name) {
+  const std::wstring wide = win32Path(name);
+  const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) {
+    failWithLastError();
+    return {};
+  }
+  std::wstring full(size, L'\0');
+  wchar_t* filePart = nullptr;
+  const DWORD length = ::GetFullPathNameW(wide.c_str(), size, full.data(), &filePart);
+  if (length == 0 || length >= size) {
+    failWithLastError();
+    return {};
+  }
+  full.resize(filePart != nullptr ? static_cast<std::size_t>(filePart - full.data()) : length);
+  while (full.size() > 1 && (full.back() == L'\\' || full.back() == L'/'))
+    full.pop_back();
+  ::CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
+  return full;
+}
+
+/// FNV-1a over the UTF-16 units of `text`: a short name for a long path.
+std::uint64_t hashOf(std::wstring_view text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const wchar_t unit : text) {
+    hash ^= static_cast<std::uint16_t>(unit);
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
 }  // namespace
 
 std::unique_ptr<FileSystem> makeHostFileSystem() {
@@ -214,6 +283,34 @@ bool Win32FileSystem::renameReplacing(const std::string& from, const std::string
   return ::MoveFileExW(win32Path(from).c_str(), win32Path(to).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ||
          failWithLastError();
+}
+
+bool Win32FileSystem::link(const std::string& from, const std::string& to) {
+  if (::CreateHardLinkW(win32Path(to).c_str(), win32Path(from).c_str(), nullptr))
+    return true;
+  const DWORD error = ::GetLastError();
+  // FAT and some shares have no hard links.
+  if (error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED) {
+    errno = ENOTSUP;
+    return false;
+  }
+  return failWithLastError();
+}
+
+std::unique_ptr<FolderLock> Win32FileSystem::folderLock(const std::string& name) {
+  const std::wstring folder = fullFolderPath(name);
+  if (folder.empty())
+    return nullptr;
+  char key[32];
+  std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(hashOf(folder)));
+  // Local: the programs' files are changed by the runs of one session.
+  const std::wstring mutexName = L"Local\\folder-lock-" + toWide(key);
+  HANDLE mutex = ::CreateMutexW(nullptr, FALSE, mutexName.c_str());
+  if (mutex == nullptr) {
+    failWithLastError();
+    return nullptr;
+  }
+  return std::make_unique<Win32FolderLock>(mutex, key);
 }
 
 bool Win32FileSystem::exists(const std::string& name) {

@@ -84,3 +84,23 @@ TEST(Win32FileSystem, AFolderIsListedWithoutItsDotEntriesAndAnythingThereExists)
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(Win32FileSystem, LocksAFolderUnderEverySpellingOfItsName) {
+  const testing::TemporaryDirectory dir;
+  Win32FileSystem files;
+  std::filesystem::create_directory(dir / "Sub");
+  std::unique_ptr<FolderLock> first = files.folderLock((dir / "Sub" / "a.cfg").string());
+  std::unique_ptr<FolderLock> second = files.folderLock((dir / "SUB" / "." / "B.CFG").string());
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->key(), second->key());
+  EXPECT_NE(first->key(), files.folderLock((dir / "x").string())->key());
+  EXPECT_TRUE(first->tryTake());
+  first.reset();
+  EXPECT_TRUE(second->tryTake());
+}
+
+}  // namespace
+}  // namespace platform

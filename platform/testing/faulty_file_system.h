@@ -31,6 +31,8 @@ struct FileOperation {
     SyncFolder,
     FinalTarget,  ///< follows a name's links (lstat, readlink); a failure leaves the name as it is
     KindOf,       ///< looks at what a name is (stat)
+    Link,         ///< makes a second name of a file
+    Lock,         ///< opens a folder's lock (taking it is the inner file system's)
   };
   Kind kind;
   std::string name;  ///< the file's name (for a rename, the old name)
@@ -102,6 +104,14 @@ class FaultyFileSystem : public FileSystem {
   }
   FileKind kindOf(const std::string& name) override {
     return fails(FileOperation::KindOf, name) ? FileKind::Missing : inner_.kindOf(name);
+  }
+  bool link(const std::string& from, const std::string& to) override {
+    return !fails(FileOperation::Link, from) && inner_.link(from, to);
+  }
+  std::unique_ptr<FolderLock> folderLock(const std::string& name) override {
+    if (fails(FileOperation::Lock, name))
+      return nullptr;
+    return inner_.folderLock(name);
   }
   FileTarget lookUp(const std::string& name) override {
     if (fails(FileOperation::FinalTarget, name))
