@@ -55,8 +55,7 @@ Outcome run(const std::vector<std::string>& args, const Files& files, const Faul
   std::ostringstream console;
   Outcome outcome;
   try {
-    runTavlin(
-        args, faulty, [] { return std::tm{}; }, console, "");
+    runTavlin(args, faulty, [] { return std::tm{}; }, console, {});
   } catch (const ProgramExit& exit) {
     outcome.exitCode = exit.code;
   }

@@ -150,11 +150,10 @@ TEST(HostPath, MapsDriveLettersAndFindsEachPartIgnoringLetterCase) {
            {"D:\\MAIN.GRP", "D:\\MAIN.GRP"},  // an unmapped letter: as written
            {"NEW.GRP", "NEW.GRP"},
        }) {
-    const std::optional<std::string> found = hostPath(files, drives, name);
+    const platform::FoundName found = hostPath(files, drives, name);
+    EXPECT_EQ(found.ambiguous, path == nullptr) << name;
     if (path) {
-      EXPECT_EQ(found, std::optional<std::string>(path)) << name;
-    } else {
-      EXPECT_FALSE(found) << name;
+      EXPECT_EQ(found.path, path) << name;
     }
   }
 }
@@ -256,19 +255,22 @@ TEST(FileConversions, BackupAndRollBackFailuresAreReported) {
   struct Case {
     const char* what;
     bool diskFull;             ///< every write fails (ENOSPC)
-    FileOperation::Kind kind;  ///< the call that fails besides (EIO)
-    const char* name;          ///< on this file
+    bool hardLinks;            ///< false: the backup is a rename (FAT)
+    FileOperation::Kind kind;  ///< the call that fails besides (EIO), and every later one of its
+    const char* name;          ///< kind, from its first on this file
     std::string console;
     const char* oldGroupIn;  ///< where the old group is afterwards
   };
   const Case cases[] = {
-      {"backup rename fails", false, FileOperation::Rename, "a.grp",
+      {"backup link fails", false, true, FileOperation::Link, "a.grp",
        "Can't rename <a.grp> to <a.grb>: Input/output error\n", "a.grp"},
-      {"renaming the backup back fails", true, FileOperation::Rename, "a.grb",
-       "0-1\nCan't write outfile <a.grp>: No space left on device\n"
+      {"backup rename fails", false, false, FileOperation::Rename, "a.grp",
+       "Can't rename <a.grp> to <a.grb>: Input/output error\n", "a.grp"},
+      {"renaming the backup back fails", false, false, FileOperation::Rename, "a.grp.tavlin-new",
+       "10\nCan't write outfile <a.grp>: Input/output error\n"
        "Can't rename <a.grb> back to <a.grp>: Input/output error\n",
        "a.grb"},
-      {"removing the new file fails", true, FileOperation::Remove, "a.grp.tavlin-new",
+      {"removing the new file fails", true, true, FileOperation::Remove, "a.grp.tavlin-new",
        "0-1\nCan't write outfile <a.grp>: No space left on device\n"
        "Can't delete <a.grp.tavlin-new>: Input/output error\n",
        "a.grp"},
@@ -277,6 +279,7 @@ TEST(FileConversions, BackupAndRollBackFailuresAreReported) {
     auto setUp = [&c](TestFiles& files) {
       files.files["a.grp"] = "old group";
       files.files["a.gri"] = kOldGri;
+      files.memory.hardLinks = c.hardLinks;
       files.faulty.diskSpace = c.diskFull ? 0 : static_cast<std::size_t>(-1);
     };
     // A run without the extra failure tells the number of the call to fail.
@@ -287,8 +290,8 @@ TEST(FileConversions, BackupAndRollBackFailuresAreReported) {
     setUp(files);
     const int failAt = indexOf(probe.faulty.log, c.kind, c.name);
     ASSERT_NE(failAt, 0) << c.what;
-    files.faulty.shouldFail = [failAt](const FileOperation& operation) {
-      return operation.index == failAt;
+    files.faulty.shouldFail = [failAt, &c](const FileOperation& operation) {
+      return operation.kind == c.kind && operation.index >= failAt;
     };
     const Outcome outcome = create(files);
     EXPECT_EQ(outcome.console, c.console) << c.what;
