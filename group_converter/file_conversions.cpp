@@ -199,6 +199,9 @@ std::string folderOf(const std::string& path) {
   return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
 }
 
+/// How many folders a run locks for one output while following links that lead elsewhere.
+constexpr int kMostLockTurns = 8;
+
 /// An output file as found on the host under the lock of its folder.
 struct LockedOutput {
   FoundName found;    ///< the host path of the name as given (ambiguous: reported later)
@@ -216,30 +219,34 @@ void findOutput(FileSystem& files, const DriveTable& drives, const std::string& 
 }
 
 /// Finds output `name` and takes the lock of the folder it is replaced in (its final target's),
-/// so no other run changes the file, its backup or its leftovers until this one ends. The name
-/// is found again under the lock, as another run may have changed what it leads to; a second
-/// folder is locked too when it then leads elsewhere. A folder that can't be listed ends the run;
-/// a lock that another run holds for all of `lockWait` seconds ends it before anything is touched.
+/// so no other run changes the file, its backup or its leftovers until this one ends. Nothing but
+/// the name's folders is looked at before the lock (on Windows even a look at the file itself
+/// would keep the run that holds it from replacing it); the name is then found again under the
+/// lock and its links followed, and a second folder is locked too when they lead elsewhere. A
+/// folder that can't be listed ends the run; a lock that another run holds for all of `lockWait`
+/// seconds ends it before anything is touched.
 LockedOutput lockOutput(FileSystem& files, const DriveTable& drives, const std::string& name,
                         int lockWait, platform::LockSet& locks, OutputMessages messages,
                         std::ostream& console) {
   LockedOutput output;
-  findOutput(files, drives, name, output);
-  for (int round = 0; round < 8; ++round) {
+  output.found = hostPath(files, drives, name);
+  std::string where = output.found.path;
+  for (int turn = 0; turn < kMostLockTurns; ++turn) {
     if (output.found.error != 0) {
       cannotLookUp(name, output.found.error, messages, console);
     }
-    const std::string locked = folderOf(output.target.path);
-    std::optional<platform::LockSet::Hold> hold = locks.take(files, output.target.path, lockWait);
+    std::optional<platform::LockSet::Hold> hold = locks.take(files, where, lockWait);
     if (!hold) {
       console << "<" << name << "> is being changed by another run\n";
       endProgram(kExitBusy);
     }
     output.holds.push_back(std::move(*hold));
     findOutput(files, drives, name, output);
-    if (output.found.error == 0 && folderOf(output.target.path) == locked) {
+    // A link into another folder: that folder's lock too (links that keep changing: as found).
+    if (output.found.error == 0 && folderOf(output.target.path) == folderOf(where)) {
       break;
     }
+    where = output.target.path;
   }
   return output;
 }

@@ -379,10 +379,10 @@ TEST(FileConversions, ARunWaitsForTheLockOfTheOutputFolderThenGivesUp) {
     EXPECT_TRUE(files.memory.locked.empty()) << c.what;  // given back with the run
     if (c.exitCode != 0) {
       EXPECT_EQ(files.files, before) << c.what;
-      // Nothing looked at the files past the lock: its folder's name, then the lock.
+      // Nothing but the output's name was found before the lock (no file opened or looked at
+      // for its kind or links, which on Windows would keep its holder from replacing it).
       for (const FileOperation& operation : files.faulty.log) {
         EXPECT_TRUE(operation.kind == FileOperation::Exists ||
-                    operation.kind == FileOperation::FinalTarget ||
                     operation.kind == FileOperation::Lock || operation.name == "a.gri" ||
                     (!c.creating && operation.name == "a.grp"))
             << c.what << ": call " << operation.index << " kind " << operation.kind << " on "
