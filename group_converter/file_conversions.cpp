@@ -515,17 +515,17 @@ void createGroupFile(FileSystem& files, const DriveTable& drives, const std::str
   GroupInfo group = readGriFile(files, drives, griName,
                                 {commandSections, text.strict, text.codePage, griName}, console);
   // From its first look at the GRP file to its end, the run holds the lock of its folder. A run
-  // killed in the middle of a replacement is finished or undone first, and its leftovers go.
+  // killed between its two renames is undone first; the leftovers of killed runs go once nothing
+  // can end this one before it writes.
   platform::LockSet locks;
   LockedOutput output = lockOutput(files, drives, grpName, lockWait, locks, kGrpOutput, console);
+  std::vector<std::string> leftovers;
   if (!output.found.ambiguous && output.target.error == 0 &&
       output.target.kind != FileKind::Folder) {
-    const std::vector<std::string> leftovers =
-        leftoversOf(files, output.target, grpName, kGrpOutput, console);
+    leftovers = leftoversOf(files, output.target, grpName, kGrpOutput, console);
     if (restoreAfterKilledRun(files, output.target, leftovers)) {
       findOutput(files, drives, grpName, output);
     }
-    removeLeftovers(files, leftovers);
   }
   // The old group is read before anything is written, so its icon images are kept.
   const FileTarget& target = output.target;
@@ -548,6 +548,7 @@ void createGroupFile(FileSystem& files, const DriveTable& drives, const std::str
   // GRP file's name; the old one then becomes the backup unless an older one exists. A device is
   // written in place, with no backup. Links are followed from the host path found for the name.
   const std::string backup = backupToMake(files, target, grpName, console);
+  removeLeftovers(files, leftovers);
   NewContent grp(files, target);
   if (!grp.start()) {
     if (const int error = backup.empty() ? 0 : backupError(files, target.path, backup)) {
