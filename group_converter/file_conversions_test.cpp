@@ -515,7 +515,8 @@ TEST(FileConversions, AnOldGroupThatCannotBeReadEndsTheRun) {
   };
   for (const Case& c : cases) {
     TestFiles files;
-    files.files = {{"a.grp", sample.grp}, {"a.gri", sample.gri}};
+    files.files = {{"a.grp", sample.grp}, {"a.gri", sample.gri}, {"a.grp.tavlin-new", "x"}};
+    const auto before = files.files;
     files.faulty.failError = c.error;
     files.faulty.shouldFail = [&c](const FileOperation& operation) {
       return operation.kind == c.kind && operation.name == "a.grp";
@@ -524,9 +525,7 @@ TEST(FileConversions, AnOldGroupThatCannotBeReadEndsTheRun) {
     EXPECT_EQ(outcome.console, c.console) << c.what;
     EXPECT_EQ(outcome.exitCode, c.exitCode) << c.what;
     if (c.exitCode != 0) {
-      EXPECT_EQ(files.files,
-                (std::map<std::string, std::string>{{"a.grp", sample.grp}, {"a.gri", sample.gri}}))
-          << c.what;
+      EXPECT_EQ(files.files, before) << c.what;  // a leftover too: nothing is touched
     }
   }
 }
