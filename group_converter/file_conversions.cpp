@@ -309,7 +309,7 @@ class NewContent {
         replacement_(files, target.path, kNewFileNaming),
         inPlace_(target.kind == FileKind::Other) {}
 
-  /// The replacement, whose old file may be moved to its backup name before start().
+  /// The replacement of the target, which commit() finishes.
   platform::FileReplacement& replacement() { return replacement_; }
   /// Creates the file the new content is written to; false (errno set) when that fails.
   bool start() {
