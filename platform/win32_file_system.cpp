@@ -112,6 +112,23 @@ DWORD attributesOf(const std::string& name) {
   return ::GetFileAttributesW(win32Path(name).c_str());
 }
 
+/// After `to` was made a second name of file `from`: true, unless the file is read-only. Windows
+/// would neither remove that second name again nor rename another file over the first, so it
+/// goes at once (the attribute cleared for the moment) and the file counts as one without hard
+/// links (EPERM): it is moved to its backup name instead.
+bool keptUnlessReadOnly(const std::string& from, const std::string& to) {
+  const DWORD attributes = attributesOf(to);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0)
+    return true;
+  const std::wstring second = win32Path(to);
+  ::SetFileAttributesW(second.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+  const bool removed = ::DeleteFileW(second.c_str()) || failWithLastError();
+  ::SetFileAttributesW(win32Path(from).c_str(), attributes);
+  if (removed)
+    errno = EPERM;
+  return false;
+}
+
 /// A name ending in "\" or "/" names a folder only, whatever the file system makes of it.
 bool endsInSeparator(const std::string& name) {
   return !name.empty() && (name.back() == '\\' || name.back() == '/');
@@ -299,7 +316,7 @@ bool Win32FileSystem::link(const std::string& from, const std::string& to) {
     return failWithLastError();
   ::CloseHandle(probe);
   if (::CreateHardLinkW(win32Path(to).c_str(), win32Path(from).c_str(), nullptr))
-    return true;
+    return keptUnlessReadOnly(from, to);
   const DWORD error = ::GetLastError();
   // FAT and some shares have no hard links.
   if (error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED) {
@@ -341,8 +358,10 @@ std::optional<std::vector<std::string>> Win32FileSystem::listFolder(const std::s
     pattern += '\\';
   WIN32_FIND_DATAW found;
   HANDLE search = ::FindFirstFileW(win32Path(pattern + "*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE)
+  if (search == INVALID_HANDLE_VALUE) {
+    failWithLastError();  // ENOENT for a missing folder: the callers tell it from a failure
     return std::nullopt;
+  }
   std::vector<std::string> names;
   do {
     const std::wstring_view name = found.cFileName;
@@ -350,10 +369,12 @@ std::optional<std::vector<std::string>> Win32FileSystem::listFolder(const std::s
       names.push_back(toUtf8(name));
   } while (::FindNextFileW(search, &found));
   // A listing cut short could miss the one match and make a name look new.
-  const bool complete = ::GetLastError() == ERROR_NO_MORE_FILES;
+  const DWORD stop = ::GetLastError();
   ::FindClose(search);
-  if (!complete)
+  if (stop != ERROR_NO_MORE_FILES) {
+    errno = errnoOfWin32Error(stop);
     return std::nullopt;
+  }
   return names;
 }
 
