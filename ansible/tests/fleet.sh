@@ -209,7 +209,12 @@ ws05_before=$(snapshot | grep '^ws05/\|  ws05/')
 rollout 2
 [ $status = 2 ] || { cat "$log" >&2; fail "with ws05 read-only the playbook ended with $status, not 2"; }
 expect "rollout with ws05 read-only" 1 0 ws05 0 1
-grep -q '^fatal: \[ws05\]: FAILED!.*Read-only file system' "$log" ||
-  { cat "$log" >&2; fail "ws05 failed without the reason"; }
+# ormiva names the system's reason; tavlin's message for a group it cannot create names none.
+if [ "$module" = ormiva ]; then
+  failure='^fatal: \[ws05\]: FAILED!.*Read-only file system'
+else
+  failure='^fatal: \[ws05\]: FAILED!.*"msg": "Can.t create outfile <[^>]*MAIN.GRP>", "rc": 2'
+fi
+grep -q "$failure" "$log" || { cat "$log" >&2; fail "ws05 failed without tavlin's or the system's reason"; }
 [ "$(snapshot | grep '^ws05/\|  ws05/')" = "$ws05_before" ] || fail "ws05 changed on its read-only mount"
 echo "fleet of $hosts workstations, $module: 4 rollouts in $((SECONDS - started)) s"
