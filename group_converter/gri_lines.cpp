@@ -3,9 +3,9 @@
 #include <optional>
 #include <string_view>
 
-#include "code_page.h"
-#include "gri_text.h"
 #include "group_format.h"
+#include "platform/code_page.h"
+#include "platform/utf8_text.h"
 
 namespace tavlin {
 
@@ -85,7 +85,7 @@ bool GriLines::readPart() {
     // A long line is cut between two characters, so each part converts on its own; one that
     // goes on past a character's length holds no UTF-8 and is cut all the same.
     if (part_.size() >= kPartSize &&
-        (codePage_ == 0 || !isUtf8Continuation(c) || part_.size() >= kPartSize + 4)) {
+        (codePage_ == 0 || !platform::isUtf8Continuation(c) || part_.size() >= kPartSize + 4)) {
       break;
     }
     file_.sbumpc();
@@ -113,7 +113,8 @@ bool GriLines::readPart() {
     return false;
   }
   if (codePage_ != 0 && !part_.empty()) {
-    std::optional<std::string> converted = convertText(part_, codePage_, Conversion::FromUtf8);
+    std::optional<std::string> converted =
+        platform::convertText(part_, codePage_, platform::Conversion::FromUtf8);
     if (!converted) {
       refuseConversion();
       return false;
@@ -133,7 +134,7 @@ bool GriLines::readPart() {
 
 void GriLines::refuseConversion() {
   stopLineIsSection_ = partBeginsLine_ && part_.starts_with('[');
-  GriTextFault fault = griTextFault(part_, codePage_);
+  platform::CodePageFault fault = platform::codePageFault(part_, codePage_);
   stop_ = fault.notUtf8 ? GriStop::NotUtf8 : GriStop::NoCodePoint;
   badCharacter_ = std::move(fault.badCharacter);
 }

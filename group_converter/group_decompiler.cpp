@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "code_page.h"
 #include "group_format.h"
+#include "platform/code_page.h"
 #include "version.h"
 
 namespace tavlin {
@@ -36,7 +36,8 @@ class GriWriter {
       plainLine(key, text);
       return;
     }
-    const std::optional<std::string> converted = convertText(text, codePage_, Conversion::ToUtf8);
+    const std::optional<std::string> converted =
+        platform::convertText(text, codePage_, platform::Conversion::ToUtf8);
     if (!converted && !fault_) {
       fault_ = UnconvertibleText{lines_ + 1, section_};
     }

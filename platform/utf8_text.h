@@ -1,22 +1,28 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace tavlin {
+namespace platform {
 
 /// True when `byte` goes on a UTF-8 character rather than beginning one.
 inline bool isUtf8Continuation(int byte) {
   return (byte & 0xC0) == 0x80;
 }
 
-/// Why a line of UTF-8 GRI text cannot be put in the code page.
-struct GriTextFault {
+/// Length of the well-formed UTF-8 character at the start of `text` (not empty); 0 when the bytes
+/// there begin none (a stray continuation byte, a cut-off character, an overlong form, a
+/// surrogate, a code point past U+10FFFF).
+std::size_t utf8Length(std::string_view text);
+
+/// Why a UTF-8 text cannot be put in a code page.
+struct CodePageFault {
   bool notUtf8 = false;      ///< the bytes are not UTF-8; otherwise a character has no place
   std::string badCharacter;  ///< the first character without a place, as "U+20AC"; may be empty
 };
 
 /// Why `text`, which convertText could not put in code page `codePage`, cannot be. The bad
 /// character stays empty when every character converts on its own.
-GriTextFault griTextFault(std::string_view text, int codePage);
+CodePageFault codePageFault(std::string_view text, int codePage);
 
-}  // namespace tavlin
+}  // namespace platform
