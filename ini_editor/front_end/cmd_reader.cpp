@@ -8,6 +8,7 @@
 #include "base/program_exit.h"
 #include "base/text_file.h"
 #include "base/text_functions.h"
+#include "base/text_kind.h"
 #include "front_end/cmd_entries.h"
 #include "front_end/cmd_line.h"
 #include "platform/file_system.h"
@@ -73,14 +74,14 @@ bool isReplacement(CommandKind kind) {
   return kind == CommandKind::Replace || kind == CommandKind::ReplaceCaseSensitive;
 }
 
-/// Opens CMD file `cmdName` (through its host name); ends the run with exit code 1 when it can't
-/// be opened.
+/// CMD file `cmdName` (through its host name), read whole as readCommandText reads it; ends the
+/// run with exit code 1 when it can't be opened.
 std::unique_ptr<platform::ReadableFile> openCmdFile(Runtime& runtime, const ShortText& cmdName) {
   std::unique_ptr<platform::ReadableFile> file =
       runtime.files.openRead(hostFileName(runtime, cmdName));
   if (!file)
     fileError(runtime, "**** ERROR **** Can't open CMDFile <" + cmdName.str() + ">");
-  return file;
+  return readCommandText(runtime, *file, cmdName.view());
 }
 
 }  // namespace

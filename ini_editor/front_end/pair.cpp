@@ -13,6 +13,7 @@
 #include "base/new_file_naming.h"
 #include "base/program_exit.h"
 #include "base/text_file.h"
+#include "base/text_kind.h"
 #include "front_end/backup_name.h"
 #include "front_end/cmd_reader.h"
 #include "front_end/held_console.h"
@@ -74,6 +75,7 @@ void rewriteExisting(Runtime& runtime, HeldConsole& held, const ShortText& iniNa
   // Made on DOS, the old backup may be spelled in another letter case.
   const std::string oldBackup = hostBackupName(runtime, backup);
   const std::string oldText = oldContent(runtime, iniName, target);
+  refuseUnlessText(runtime, iniName, target, oldText);
   Runtime rewriting{skipUnchanged ? held : runtime.console,
                     runtime.environment,
                     files,
@@ -102,6 +104,8 @@ void rewriteExisting(Runtime& runtime, HeldConsole& held, const ShortText& iniNa
   CopyingFile copying(*newFile, comparesContents(runtime.options));
   LineReader reader(*oldFile, oldName, rewriting.console, LongLines::Keep);
   LineWriter writer(copying, iniName.str(), rewriting.console);
+  if (reader.startsWithUtf8Mark())
+    writer.write(kUtf8Mark);
   rewriteIni(rewriting, &reader, writer, commands, replaces);
   writer.close();
   reader.close();

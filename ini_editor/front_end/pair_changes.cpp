@@ -3,11 +3,13 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/console.h"
 #include "base/program_exit.h"
 #include "base/text_file.h"
+#include "base/text_kind.h"
 #include "front_end/unified_diff.h"
 #include "platform/memory_file.h"
 
@@ -41,6 +43,22 @@ std::string oldContent(Runtime& runtime, const ShortText& iniName, const std::st
                  "can't read <" + iniName.str() + ">: " + platform::reasonText(errno));
   }
   return content;
+}
+
+void refuseUnlessText(Runtime& runtime, const ShortText& iniName, const std::string& target,
+                      const std::string& oldText) {
+  std::optional<bool> text;
+  if (comparesContents(runtime.options)) {
+    text = isTextContent(oldText);
+  } else if (std::unique_ptr<platform::ReadableFile> file = runtime.files.openRead(target)) {
+    text = isTextFile(*file);
+  }
+  if (!text) {
+    runtimeError(runtime.console, kDiskReadError,
+                 "can't read <" + iniName.str() + ">: " + platform::reasonText(errno));
+  }
+  if (!*text)
+    refuseNonText(runtime, iniName.view());
 }
 
 void printDiff(Runtime& runtime, const ShortText& iniName, const std::string& oldText,

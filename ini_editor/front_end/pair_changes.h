@@ -36,6 +36,12 @@ bool comparesContents(const Options& options);
 /// compares contents; empty otherwise. A failed read ends the run as a run-time error.
 std::string oldContent(Runtime& runtime, const ShortText& iniName, const std::string& target);
 
+/// Ends the run with exit code 1 before anything is touched when INI file `iniName`, which is
+/// file `target`, is not text (a UTF-16 mark, a NUL byte); `oldText` is its content when the run
+/// compares contents, else the file is read for it. A failed read is a run-time error.
+void refuseUnlessText(Runtime& runtime, const ShortText& iniName, const std::string& target,
+                      const std::string& oldText);
+
 /// Under --diff, prints the unified diff of the old and new contents of INI file `iniName`
 /// (nothing when their lines are the same); also when silent, since it was asked for.
 void printDiff(Runtime& runtime, const ShortText& iniName, const std::string& oldText,
