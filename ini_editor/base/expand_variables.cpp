@@ -20,7 +20,7 @@ std::string entryName(std::string_view name) {
 void expandName(Runtime& runtime, const ShortText& name, ShortText& output,
                 ExpansionReport* report) {
   // Looked up once: the value as lookupVariable keeps it (`name` is never empty here), and whole.
-  const std::string whole = runtime.environment.lookup(entryName(name.view()));
+  const std::string whole = runtime.environment.lookupText(entryName(name.view()));
   const ShortText value(whole);
   if (report) {
     if (report->unsetName.empty() && !isVariableSet(runtime.environment, name.view()))
@@ -45,7 +45,7 @@ ShortText lookupVariable(Environment& environment, std::string_view name) {
   // An empty name names no variable; without this it would match an entry that begins with "=".
   if (name.empty())
     return {};
-  return ShortText(environment.lookup(entryName(name)));
+  return ShortText(environment.lookupText(entryName(name)));
 }
 
 bool isVariableSet(Environment& environment, std::string_view name) {

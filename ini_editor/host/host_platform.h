@@ -30,6 +30,7 @@ class StandardConsole : public Console {
 class ProcessEnvironment : public Environment {
  public:
   std::string lookup(std::string_view name) override;
+  std::string lookupText(std::string_view name) override;
   bool isSet(std::string_view name) override;
 };
 
