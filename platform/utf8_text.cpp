@@ -56,6 +56,25 @@ std::string codePointName(std::string_view bytes) {
 
 }  // namespace
 
+std::vector<TextRun> textRuns(std::string_view text) {
+  std::vector<TextRun> runs;
+  std::size_t start = 0;
+  bool utf8 = true;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = utf8Length(text.substr(at));
+    if ((length != 0) != utf8) {
+      if (at > start)
+        runs.push_back({text.substr(start, at - start), utf8});
+      start = at;
+      utf8 = length != 0;
+    }
+    at += length == 0 ? 1 : length;
+  }
+  if (text.size() > start)
+    runs.push_back({text.substr(start), utf8});
+  return runs;
+}
+
 CodePageFault codePageFault(std::string_view text, int codePage) {
   CodePageFault fault;
   std::size_t at = 0;

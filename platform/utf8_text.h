@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -14,6 +15,18 @@ inline bool isUtf8Continuation(int byte) {
 /// there begin none (a stray continuation byte, a cut-off character, an overlong form, a
 /// surrogate, a code point past U+10FFFF).
 std::size_t utf8Length(std::string_view text);
+
+/// A run of a text that mixes UTF-8 with the bytes of a code page.
+struct TextRun {
+  std::string_view bytes;
+  bool utf8 =
+      true;  ///< well-formed UTF-8 characters (ASCII among them); else bytes that begin none
+};
+
+/// `text` cut into runs of well-formed UTF-8 characters and runs of the bytes between them, in
+/// order: a message that names a file (UTF-8) and quotes a line of a file in a code page is read
+/// right in both parts. Neighbouring runs differ in kind; no run is empty.
+std::vector<TextRun> textRuns(std::string_view text);
 
 /// Why a UTF-8 text cannot be put in a code page.
 struct CodePageFault {
