@@ -43,24 +43,35 @@ std::vector<std::string_view> linesOf(std::string_view text) {
   return lines;
 }
 
-/// Ends the run at the first line of `text` that code page `codePage` can't hold.
-[[noreturn]] void refuseConversion(Runtime& runtime, std::string_view name, std::string_view text,
-                                   int codePage) {
-  const std::vector<std::string_view> lines = linesOf(text);
-  std::size_t number = 1;
-  std::string_view bad = lines.empty() ? text : lines.front();
-  for (; number <= lines.size(); ++number) {
-    bad = lines[number - 1];
-    if (!platform::convertText(bad, codePage, platform::Conversion::FromUtf8))
-      break;
+/// True when `text` is well-formed UTF-8 throughout.
+bool isUtf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = platform::utf8Length(text.substr(at));
+    if (length == 0)
+      return false;
+    at += length;
   }
-  const platform::CodePageFault fault = platform::codePageFault(bad, codePage);
-  const std::string page = " not in code page " + std::to_string(codePage);
-  const std::string what = fault.notUtf8                ? "not UTF-8 text"
-                           : fault.badCharacter.empty() ? "text" + page
-                                                        : "character " + fault.badCharacter + page;
-  fileError(runtime, "**** ERROR **** <" + std::string(name) + "> line " + std::to_string(number) +
-                         ": " + what);
+  return true;
+}
+
+/// The first line of `text` that is not UTF-8 or (with a `codePage`) that the code page can't
+/// hold, as "line N: why"; nothing when there is none.
+std::optional<std::string> firstBadLine(std::string_view text, int codePage) {
+  std::size_t number = 0;
+  for (const std::string_view line : linesOf(text)) {
+    ++number;
+    if (isUtf8(line) &&
+        (codePage == 0 || platform::convertText(line, codePage, platform::Conversion::FromUtf8)))
+      continue;
+    const platform::CodePageFault fault =
+        codePage == 0 ? platform::CodePageFault{true, {}} : platform::codePageFault(line, codePage);
+    const std::string page = " not in code page " + std::to_string(codePage);
+    return "line " + std::to_string(number) + ": " +
+           (fault.notUtf8                ? "not UTF-8 text"
+            : fault.badCharacter.empty() ? "text" + page
+                                         : "character " + fault.badCharacter + page);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -97,7 +108,7 @@ void refuseNonText(Runtime& runtime, std::string_view name) {
 
 std::unique_ptr<platform::ReadableFile> readCommandText(Runtime& runtime,
                                                         platform::ReadableFile& file,
-                                                        std::string_view name) {
+                                                        std::string_view name, CommandText kind) {
   auto content = std::make_shared<std::string>();
   if (!platform::readAll(file, *content)) {
     runtimeError(runtime.console, kDiskReadError,
@@ -112,10 +123,15 @@ std::unique_ptr<platform::ReadableFile> readCommandText(Runtime& runtime,
     std::string_view text = std::string_view(*content).substr(0, end);
     if (text.starts_with(kUtf8Mark))
       text.remove_prefix(kUtf8Mark.size());
+    const int into = kind == CommandText::IntoCodePage ? codePage : 0;
     std::optional<std::string> converted =
-        platform::convertText(text, codePage, platform::Conversion::FromUtf8);
-    if (!converted)
-      refuseConversion(runtime, name, text, codePage);
+        into == 0 ? (isUtf8(text) ? std::optional<std::string>(text) : std::nullopt)
+                  : platform::convertText(text, into, platform::Conversion::FromUtf8);
+    if (!converted) {
+      // Said of the first line that fails; the text as a whole fails for no other reason.
+      const std::string what = firstBadLine(text, into).value_or("not UTF-8 text");
+      fileError(runtime, "**** ERROR **** <" + std::string(name) + "> " + what);
+    }
     *content = std::move(*converted);
   }
   return std::make_unique<platform::MemoryFile>(std::move(content));

@@ -23,11 +23,18 @@ std::optional<bool> isTextFile(platform::ReadableFile& file);
 /// Ends the run with exit code 1: "<name> is not a text file (UTF-16 or binary)".
 [[noreturn]] void refuseNonText(Runtime& runtime, std::string_view name);
 
+/// What the text of a command file is to --utf8 and --codepage=N.
+enum class CommandText {
+  IntoCodePage,  ///< a CMD file: its UTF-8 goes into the INI's code page
+  Names,         ///< an ICM file: UTF-8 that stays so, since its names are file names
+};
+
 /// The whole of CMD or ICM file `file`, called `name` in messages, in memory: refused when it is
-/// not text, and with --utf8 or --codepage=N its UTF-8 put in the INI's code page, refused with
-/// the number of the first line that can't be. A read failure ends the run as a run-time error.
+/// not text, and with --utf8 or --codepage=N refused at the number of the first line that is not
+/// UTF-8 or (`IntoCodePage`) that the code page can't hold, else put in the code page. A read
+/// failure ends the run as a run-time error.
 std::unique_ptr<platform::ReadableFile> readCommandText(Runtime& runtime,
                                                         platform::ReadableFile& file,
-                                                        std::string_view name);
+                                                        std::string_view name, CommandText kind);
 
 }  // namespace ormiva

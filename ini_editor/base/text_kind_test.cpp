@@ -44,12 +44,14 @@ TEST(TextKind, FindsANulBytePastTheFirstBlock) {
 
 /// What readCommandText gives for `content` under code page `codePage` (0: none), or the messages
 /// of the run it ended.
-std::string commandText(const std::string& content, int codePage) {
+std::string commandText(const std::string& content, int codePage,
+                        CommandText kind = CommandText::IntoCodePage) {
   testing::FakePlatform platform;
   platform.runtime.options.codePage = codePage;
   platform::MemoryFile file(std::make_shared<const std::string>(content));
   try {
-    std::unique_ptr<platform::ReadableFile> text = readCommandText(platform.runtime, file, "X.CMD");
+    std::unique_ptr<platform::ReadableFile> text =
+        readCommandText(platform.runtime, file, "X.CMD", kind);
     std::string read;
     EXPECT_TRUE(platform::readAll(*text, read));
     return read;
@@ -80,6 +82,16 @@ TEST(TextKind, CommandTextInUtf8GoesIntoTheCodePageOrIsRefusedByLine) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(commandText(c.content, c.codePage), c.result) << c.content;
+}
+
+TEST(TextKind, IcmTextInUtf8StaysUtf8ForItsFileNames) {
+  EXPECT_EQ(
+      commandText("C:\\J\xC3\xBCrgen\\WIN.INI \xE4\xB8\xAD.CMD\r\n", 1252, CommandText::Names),
+      "C:\\J\xC3\xBCrgen\\WIN.INI \xE4\xB8\xAD.CMD\r\n");
+  EXPECT_EQ(commandText("A.INI A.CMD\r\nB.INI B\xFC.CMD\r\n", 1252, CommandText::Names),
+            "**** ERROR **** <X.CMD> line 2: not UTF-8 text\n");
+  // Without --utf8 the bytes are whatever the file holds.
+  EXPECT_EQ(commandText("B.INI B\xFC.CMD\r\n", 0, CommandText::Names), "B.INI B\xFC.CMD\r\n");
 }
 
 }  // namespace

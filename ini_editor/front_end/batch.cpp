@@ -34,7 +34,7 @@ std::vector<IcmLine> readIcmFile(Runtime& runtime, const ShortText& icmName) {
   if (!file)
     fileError(runtime, "**** ERROR **** Can't open ICMFile <" + icmName.str() + ">");
   const std::unique_ptr<platform::ReadableFile> content =
-      readCommandText(runtime, *file, icmName.view());
+      readCommandText(runtime, *file, icmName.view(), CommandText::Names);
   LineReader reader(*content, icmName.str(), runtime.console, LongLines::Cut);
   std::vector<IcmLine> lines;
   std::string text;

@@ -50,7 +50,7 @@ PreparedLine prepareLine(Runtime& runtime, const LineReader& reader, const std::
                          const ShortText& iniName) {
   PreparedLine prepared;
   ExpansionReport report;
-  prepared.line = expandVariables(runtime, ShortText(raw), &report);
+  prepared.line = expandVariables(runtime, ShortText(raw), &report, runtime.options.codePage);
   // Comments and blank lines are dropped on purpose; nothing in them is refused.
   const bool ignorable =
       trimRight(prepared.line.view()).empty() || prepared.line.view().starts_with(';');
@@ -81,7 +81,7 @@ std::unique_ptr<platform::ReadableFile> openCmdFile(Runtime& runtime, const Shor
       runtime.files.openRead(hostFileName(runtime, cmdName));
   if (!file)
     fileError(runtime, "**** ERROR **** Can't open CMDFile <" + cmdName.str() + ">");
-  return readCommandText(runtime, *file, cmdName.view());
+  return readCommandText(runtime, *file, cmdName.view(), CommandText::IntoCodePage);
 }
 
 }  // namespace

@@ -127,9 +127,9 @@ constexpr const char* kLongOptions[] = {
     "--no-pause         Never wait for ENTER after an error",
     "--keep-going       With /c: run every pair even after one fails; the exit code",
     "                   is the first failure's",
-    "--utf8             The ICM and CMD files are UTF-8: their text goes into the",
+    "--utf8             The ICM and CMD files are UTF-8: CMD text goes into the",
     "                   INI-file in code page 1252 (a character it can't hold is an",
-    "                   error, no file is touched); --get displays UTF-8",
+    "                   error, the pair touches no file); --get displays UTF-8",
     "--codepage=N       As --utf8, with code page N (1250, 1251, ...) for the INI-file",
     "A mistake in a long option prints one line on standard error; exit code 2",
 };
