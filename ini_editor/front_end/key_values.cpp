@@ -12,6 +12,7 @@
 #include "base/program_exit.h"
 #include "base/text_file.h"
 #include "base/text_functions.h"
+#include "base/text_kind.h"
 #include "front_end/pause_free_console.h"
 #include "platform/code_page.h"
 #include "platform/file_system.h"
@@ -104,6 +105,13 @@ int printRequested(Runtime& runtime, const ShortText& iniName, const ShortText& 
     readDriveTable(reading);
     std::unique_ptr<platform::ReadableFile> file = openIni(reading, iniName);
     LineReader reader(*file, iniName.str(), messages, LongLines::Keep);
+    // Its first block tells a file that is no text (nothing is touched, so no more is read for
+    // it): its lines would be junk.
+    if (!isTextContent(reader.bufferedBytes())) {
+      if (!runtime.options.silent)
+        messages.printLine("ormiva: " + iniName.str() + " is not a text file (UTF-16 or binary)");
+      return 2;
+    }
     const int codePage = runtime.options.codePage;
     const ValuePrinter values{runtime.console, codePage};
     // The key is asked for in UTF-8 too; one the code page can't hold is in no line.
