@@ -13,7 +13,7 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 }  // namespace
 
 InputFile::InputFile(platform::FileSystem& files, const std::string& name)
-    : file_(files.openRead(name)), buffer_(kBufferSize) {}
+    : file_(files.openRead(name)), error_(file_ ? 0 : errno), buffer_(kBufferSize) {}
 
 InputFile::int_type InputFile::underflow() {
   if (gptr() < egptr()) {

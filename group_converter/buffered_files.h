@@ -21,7 +21,7 @@ class InputFile : public std::streambuf {
 
   /// True when the file was opened.
   bool isOpen() const { return file_ != nullptr; }
-  /// errno of the first failed read, or 0.
+  /// errno of the failed open or of the first failed read, or 0.
   int error() const { return error_; }
   /// Reads on from the current position until the end of the file or `limit` bytes.
   std::vector<std::uint8_t> readUpTo(std::size_t limit);
@@ -32,7 +32,7 @@ class InputFile : public std::streambuf {
 
  private:
   std::unique_ptr<platform::ReadableFile> file_;  ///< nullptr when not open
-  int error_ = 0;                                 ///< errno of the first failed read
+  int error_ = 0;                                 ///< errno of the failed open or first read
   std::vector<char> buffer_;                      ///< what was read ahead
 };
 

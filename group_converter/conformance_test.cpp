@@ -603,14 +603,37 @@ TEST(ConformanceCreate, GroupWithoutItemsExactBytes) {
   EXPECT_EQ(c.grp, expected);
 }
 
-TEST(ConformanceCreate, EmptyGriFileGivesAnEmptyGroup) {
+// Only a "[Group Info]" line, in any letter case, makes a text a GRI file; any other text would
+// replace the group with an empty or a made-up one, so it changes nothing and draws no warnings.
+TEST(ConformanceCreate, TextWithoutAGroupSectionIsNoGriFile) {
+  struct Case {
+    const char* what;
+    std::string gri;
+  };
+  const Case cases[] = {
+      {"an empty file", ""},
+      {"comments and empty lines", crlf({";", "; Source File <MAIN.GRP>", ""})},
+      {"items and keys only", crlf({"PRGName=Main", "[File Manager]", "Command=WINFILE.EXE"})},
+      {"a blank after the group section's bracket", crlf({"[Group Info] ", "PRGName=Main"})},
+      {"the group section after a Ctrl-Z", "[A]\r\n\x1A[Group Info]\r\n"},
+  };
+  for (const Case& c : cases) {
+    TemporaryDirectory dir;
+    writeBytes(dir / "main.grp", "old group");
+    writeBytes(dir / "main.gri", c.gri);
+    const RunResult run = runTavlin(dir.path(), {"/c", "main.grp", "main.gri"});
+    EXPECT_EQ(run.output, kBanner + "Can't read GRI-File <main.gri>: no [Group Info] section\n")
+        << c.what;
+    EXPECT_EQ(run.exitCode, 4) << c.what;
+    EXPECT_EQ(readBytes(dir / "main.grp"), "old group") << c.what;
+    EXPECT_FALSE(fs::exists(dir / "main.grb")) << c.what;
+  }
   TemporaryDirectory dir;
-  const Created c = create(dir, "");
-  EXPECT_EQ(c.run.output, kBanner + "10");
-  EXPECT_EQ(c.run.exitCode, 0);
+  const Created lowerCase = create(dir, crlf({"[group info]"}));
+  EXPECT_EQ(lowerCase.run.output, kBanner + "10");
   GroupImage e = createdHeader({.groupSize = 38});
   e.addWord(0).addText("").addZeros(1);
-  EXPECT_EQ(c.grp, e.sealed());
+  EXPECT_EQ(lowerCase.grp, e.sealed());
 }
 
 /// Three items with every kind of tag, keys in mixed case, tags out of their written order.
@@ -865,7 +888,7 @@ TEST(ConformanceCreate, OnlyMinimizedOneSetsTheFlag) {
                                  .addTag(0xFFFF, 0xFFFF, 0)
                                  .bytes();
   for (const Case& c : cases) {
-    std::vector<std::string> lines = {"[A]"};
+    std::vector<std::string> lines = {"[Group Info]", "[A]"};
     lines.insert(lines.end(), c.lines.begin(), c.lines.end());
     TemporaryDirectory dir;
     const Created run = create(dir, crlf(lines));
@@ -1081,7 +1104,7 @@ TEST(ConformanceCreate, FailuresKeepTheOldGroup) {
   for (int i = 0; i < 85; ++i) {
     items85 += "[a]\r\n";
   }
-  std::string items65537;
+  std::string items65537 = "[Group Info]\r\n";
   for (int i = 0; i < 65537; ++i) {
     items65537 += "[a]\r\n";
   }
@@ -1215,7 +1238,7 @@ TEST(ConformanceCreate, MemoryRunningOutChangesNothing) {
 #else
   TemporaryDirectory dir;
   writeBytes(dir / "main.grp", "old group");
-  std::string gri;
+  std::string gri = "[Group Info]\r\n";
   gri.reserve(2'000'000 * 5);
   for (int i = 0; i < 2'000'000; ++i) {
     gri += "[a]\r\n";

@@ -2,8 +2,10 @@
 // over the old group, binary input refused, UTF-8 GRI files, --strict and the long options.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -208,6 +210,149 @@ TEST(EditedGroups, InputThatCannotBeTakenIsRefusedBeforeAnythingIsTouched) {
               files)
         << c.what;  // no backup made
   }
+}
+
+/// `size` bytes from a fixed seed, the same on every host.
+std::string randomBytes(std::size_t size) {
+  std::mt19937 generator(23);
+  std::string bytes(size, '\0');
+  for (char& byte : bytes) {
+    byte = static_cast<char>(generator() & 0xFFu);
+  }
+  return bytes;
+}
+
+// Creating from a text that is no GRI file would replace the 8-item group with junk or with an
+// empty group; the group, and the older backup that holds it as it was before, stay.
+TEST(EditedGroups, TextThatIsNoGriFileLeavesTheGroupAndItsOlderBackupUntouched) {
+  const std::string noSection = "Can't read GRI-File <%>: no [Group Info] section\n";
+  const std::string notText = "Can't read GRI-File <%>: not a GRI text file\n";
+  std::string textBytes = randomBytes(4096);
+  std::ranges::replace(textBytes, '\0', '0');
+  std::ranges::replace(textBytes, '\x1A', 'Z');
+  struct Case {
+    const char* what;
+    std::string griName;
+    std::string gri;  ///< written as `griName` unless that is a device
+    std::vector<std::string> options;
+    std::vector<std::string> outputs;  ///< any one of them, "%" standing for the GRI name
+  };
+  const std::vector<Case> cases = {
+      {"WIN.INI", "WIN.INI", readBytes(kSamples / "win31igdrv" / "WIN.INI"), {}, {noSection}},
+      {"WIN.INI under --strict",
+       "WIN.INI",
+       readBytes(kSamples / "win31igdrv" / "WIN.INI"),
+       {"--strict"},
+       {noSection}},
+      {"WIN.INI under --utf8",
+       "WIN.INI",
+       readBytes(kSamples / "win31igdrv" / "WIN.INI"),
+       {"--utf8"},
+       {noSection}},
+      {"an empty file", "EMPTY.GRI", "", {}, {noSection}},
+      {"random text bytes", "RANDOM.GRI", textBytes, {}, {noSection}},
+      {"random bytes", "RANDOM.GRI", randomBytes(4096), {}, {noSection, notText}},
+  };
+  const std::string main = readBytes(kSamples / "win31igdrv" / "MAIN.GRP");
+  const std::string older = readBytes(kSamples / "autodoxx" / "MAIN.GRP");
+  std::vector<Case> all = cases;
+  if (!windowsHost()) {
+    all.push_back({"/dev/null", "/dev/null", "", {}, {noSection}});
+  }
+  for (const Case& c : all) {
+    TemporaryDirectory dir;
+    writeBytes(dir / "MAIN.GRP", main);
+    writeBytes(dir / "MAIN.GRb", older);
+    if (!c.griName.starts_with("/dev/")) {
+      writeBytes(dir / c.griName, c.gri);
+    }
+    std::vector<std::string> args = {"/c", "MAIN.GRP", c.griName};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const RunResult run = runTavlin(dir.path(), args);
+    std::vector<std::string> outputs;
+    for (const std::string& output : c.outputs) {
+      outputs.push_back(kBanner + replacedOnce(output, "%", c.griName));
+    }
+    EXPECT_NE(std::ranges::find(outputs, run.output), outputs.end())
+        << c.what << ": " << run.output;
+    EXPECT_EQ(run.exitCode, 4) << c.what;
+    EXPECT_EQ(readBytes(dir / "MAIN.GRP"), main) << c.what;
+    EXPECT_EQ(readBytes(dir / "MAIN.GRb"), older) << c.what;
+    EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(dir.path()), {})),
+              c.griName.starts_with("/dev/") ? 2u : 3u)
+        << c.what;
+  }
+}
+
+// UTF-8 given as the group's own bytes makes wrong titles in Program Manager: one line says so,
+// after the line warnings and before the digits, and the group is made all the same.
+TEST(EditedGroups, Utf8WithoutUtf8OptionDrawsOneWarningAndAByteOrderMarkReadsItSo) {
+  const std::string gri =
+      "[Group Info]\r\nPRGName=Gr\xC3\xB6\xC3\x9F"
+      "e\r\n\r\n[Caf\xC3\xA9]\r\nCommand=CAF\xC3\x89.EXE\r\nComand=x\r\n";
+  const std::string warning = "GRI-File <in.gri> looks like UTF-8; give --utf8 to convert it\n";
+  struct Case {
+    const char* what;
+    std::string gri;
+    std::vector<std::string> options;
+    std::string output;
+    std::string title;  ///< the group title as stored
+  };
+  const Case cases[] = {
+      {"UTF-8 as bytes",
+       gri,
+       {},
+       "Invalid key found in Icon <Comand>\n" + warning + "10",
+       "Gr\xC3\xB6\xC3\x9F"
+       "e"},
+      {"UTF-8 as bytes under /s",
+       gri,
+       {"/s"},
+       "Key <Command> found, but /s command in commandline\n"
+       "Invalid key found in Icon <Comand>\n" +
+           warning + "10",
+       "Gr\xC3\xB6\xC3\x9F"
+       "e"},
+      {"UTF-8 with --utf8",
+       gri,
+       {"--utf8"},
+       "Invalid key found in Icon <Comand>\n10",
+       "Gr\xF6\xDF"
+       "e"},
+      {"a byte-order mark",
+       "\xEF\xBB\xBF" + gri,
+       {},
+       "Invalid key found in Icon <Comand>\n10",
+       "Gr\xF6\xDF"
+       "e"},
+      {"ASCII", "[Group Info]\r\nPRGName=Main\r\n", {}, "10", "Main"},
+      {"the group's own bytes",
+       "[Group Info]\r\nPRGName=Gr\xF6\xDF"
+       "e\r\n",
+       {},
+       "10",
+       "Gr\xF6\xDF"
+       "e"},
+  };
+  for (const Case& c : cases) {
+    TemporaryDirectory dir;
+    writeBytes(dir / "in.gri", c.gri);
+    std::vector<std::string> args = {"/c"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.insert(args.end(), {"g.grp", "in.gri"});
+    const RunResult run = runTavlin(dir.path(), args);
+    EXPECT_EQ(run.output, kBanner + c.output) << c.what;
+    EXPECT_EQ(run.exitCode, 0) << c.what;
+    const std::string grp = readBytes(dir / "g.grp");
+    EXPECT_EQ(storedText(bytesOf(grp), decodeGroupHeader(bytesOf(grp)).nameOffset), c.title)
+        << c.what;
+  }
+  // --strict refuses lines; the whole text's encoding is still only a guess.
+  TemporaryDirectory dir;
+  writeBytes(dir / "in.gri", replacedOnce(gri, "Comand=x\r\n", ""));
+  const RunResult strict = runTavlin(dir.path(), {"/c", "--strict", "g.grp", "in.gri"});
+  EXPECT_EQ(strict.output, kBanner + warning + "10");
+  EXPECT_EQ(strict.exitCode, 0);
 }
 
 TEST(EditedGroups, Utf8GriFilesRoundTripThroughTheCodePage) {

@@ -18,6 +18,7 @@ enum ExitCode : int {
   kExitCannotWriteInfo = 6,    ///< the GRI file cannot be created or written
   kExitBadText = 7,  ///< a GRI line refused by --strict, or a text its code page cannot hold
   kExitCannotWriteConsole = 8,  ///< the conversion completed, but standard output failed
+  kExitBusy = 9,  ///< another run held the output file's lock for the whole wait: nothing changed
 };
 
 }  // namespace tavlin

@@ -1,6 +1,7 @@
 // Makes each file call of a run fail in turn (and the disk fill up) and checks that the run ends
 // with a message, that no GRP or GRI file ever loses its content, and that the next run still
-// finds the original.
+// finds the original. Kills too: a call and every one after it fail, so nothing is rolled back,
+// and the next run must restore or finish what the killed one left.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,6 +27,7 @@ struct Scenario {
   const char* what;
   std::vector<std::string> args;
   Files files;
+  bool hardLinks = true;  ///< false: the file system has none (FAT)
 };
 
 /// How one run ended.
@@ -41,22 +43,24 @@ struct Outcome {
 struct Fault {
   int at = 0;
   std::size_t diskSpace = static_cast<std::size_t>(-1);
+  bool kill = false;  ///< the call `at` and every later one fail: the run was killed there
 };
 
-Outcome run(const std::vector<std::string>& args, const Files& files, const Fault& fault) {
+Outcome run(const std::vector<std::string>& args, const Files& files, const Fault& fault,
+            bool hardLinks = true) {
   platform::testing::MemoryFileSystem memory;
   memory.files = files;
   memory.chunk = 256;  // several reads a file
+  memory.hardLinks = hardLinks;
   platform::testing::FaultyFileSystem faulty(memory);
-  faulty.shouldFail = [at = fault.at](const FileOperation& operation) {
-    return operation.index == at;
+  faulty.shouldFail = [fault](const FileOperation& operation) {
+    return fault.kill ? fault.at != 0 && operation.index >= fault.at : operation.index == fault.at;
   };
   faulty.diskSpace = fault.diskSpace;
   std::ostringstream console;
   Outcome outcome;
   try {
-    runTavlin(
-        args, faulty, [] { return std::tm{}; }, console, "");
+    runTavlin(args, faulty, [] { return std::tm{}; }, console, {});
   } catch (const ProgramExit& exit) {
     outcome.exitCode = exit.code;
   }
@@ -87,7 +91,7 @@ bool keptWhole(const Files& after, const std::string& name, const std::string& c
 }
 
 void checkEveryFault(const Scenario& scenario) {
-  const Outcome clean = run(scenario.args, scenario.files, {});
+  const Outcome clean = run(scenario.args, scenario.files, {}, scenario.hardLinks);
   ASSERT_EQ(clean.exitCode, 0) << scenario.what << ": " << clean.output;
   const std::string written = scenario.args[0] == "/d" ? "a.gri" : "a.grp";
   const std::size_t size = clean.files.at(written).size();
@@ -102,7 +106,7 @@ void checkEveryFault(const Scenario& scenario) {
   }
 
   for (const Fault& fault : faults) {
-    const Outcome failed = run(scenario.args, scenario.files, fault);
+    const Outcome failed = run(scenario.args, scenario.files, fault, scenario.hardLinks);
     std::string label = std::string(scenario.what) + ", ";
     if (fault.at == 0) {
       label += "disk space " + std::to_string(fault.diskSpace);
@@ -135,10 +139,59 @@ void checkEveryFault(const Scenario& scenario) {
           << name << " left behind at " << label;
     }
     // The next run finds the original and writes what a run without the fault writes.
-    const Outcome next = run(scenario.args, failed.files, {});
+    const Outcome next = run(scenario.args, failed.files, {}, scenario.hardLinks);
     EXPECT_EQ(next.exitCode, 0) << label << ": " << next.output;
     EXPECT_EQ(next.files, clean.files) << label;
   }
+}
+
+/// How many of `files` are new files of tavlin's, left by runs that were killed.
+std::size_t leftoversIn(const Files& files) {
+  std::size_t count = 0;
+  for (const auto& [name, content] : files) {
+    count += name.find(".tavlin-new") != std::string::npos ? 1 : 0;
+  }
+  return count;
+}
+
+/// Kills the run at each of its calls in turn: the original is never lost (under its name, as
+/// its backup, or replaced whole by the new content), and the next run restores or finishes what
+/// was left, so it ends as a run without the kill, the icons of the old group kept. Then runs
+/// killed one after the other, each at another call, leave at most one leftover between them.
+void checkEveryKill(const Scenario& scenario) {
+  const Outcome clean = run(scenario.args, scenario.files, {}, scenario.hardLinks);
+  ASSERT_EQ(clean.exitCode, 0) << scenario.what << ": " << clean.output;
+  const std::string written = scenario.args[0] == "/d" ? "a.gri" : "a.grp";
+  const int calls = static_cast<int>(clean.log.size());
+  for (int at = 1; at <= calls; ++at) {
+    const std::string label =
+        std::string(scenario.what) + ", killed at call " + std::to_string(at) + " (kind " +
+        std::to_string(clean.log.at(static_cast<std::size_t>(at) - 1).kind) + ")";
+    const Outcome left = run(scenario.args, scenario.files,
+                             {at, static_cast<std::size_t>(-1), true}, scenario.hardLinks);
+    for (const auto& [name, content] : scenario.files) {
+      const auto now = left.files.find(name);
+      EXPECT_TRUE(
+          keptWhole(left.files, name, content) ||
+          (name == written && now != left.files.end() && now->second == clean.files.at(written)))
+          << name << " lost at " << label;
+    }
+    EXPECT_LE(leftoversIn(left.files), 1u) << label;
+    const Outcome next = run(scenario.args, left.files, {}, scenario.hardLinks);
+    EXPECT_EQ(next.exitCode, 0) << label << ": " << next.output;
+    EXPECT_EQ(next.files, clean.files) << label;
+  }
+
+  Files files = scenario.files;
+  for (int kill = 0; kill < 100; ++kill) {
+    files = run(scenario.args, files, {1 + (kill * 7) % calls, static_cast<std::size_t>(-1), true},
+                scenario.hardLinks)
+                .files;
+    ASSERT_LE(leftoversIn(files), 1u) << scenario.what << ", after " << kill + 1 << " kills";
+  }
+  const Outcome last = run(scenario.args, files, {}, scenario.hardLinks);
+  EXPECT_EQ(last.exitCode, 0) << scenario.what << ": " << last.output;
+  EXPECT_EQ(last.files, clean.files) << scenario.what << ", after 100 kills";
 }
 
 /// A real group and its GRI text, as tavlin writes it.
@@ -158,6 +211,36 @@ TEST(FaultInjection, CreatingOverAGroupWithoutBackup) {
   const Sample sample;
   checkEveryFault(
       {"/c", {"/c", "a.grp", "a.gri"}, {{"a.grp", "old group"}, {"a.gri", sample.gri}}});
+}
+
+TEST(FaultInjection, CreatingWithoutHardLinks) {
+  const Sample sample;
+  checkEveryFault({"/c without hard links",
+                   {"/c", "a.grp", "a.gri"},
+                   {{"a.grp", "old group"}, {"a.gri", sample.gri}},
+                   false});
+}
+
+TEST(FaultInjection, KilledDecompilingOverAnExistingGriFile) {
+  const Sample sample;
+  checkEveryKill({"/d", {"/d", "a.grp", "a.gri"}, {{"a.grp", sample.grp}, {"a.gri", "[old]\r\n"}}});
+}
+
+TEST(FaultInjection, KilledCreatingOverAGroupWithIcons) {
+  const Sample sample;
+  for (const bool hardLinks : {true, false}) {
+    checkEveryKill({hardLinks ? "/c" : "/c without hard links",
+                    {"/c", "a.grp", "a.gri"},
+                    {{"a.grp", sample.grp}, {"a.gri", sample.gri}},
+                    hardLinks});
+  }
+}
+
+TEST(FaultInjection, KilledCreatingBesideAnOlderBackup) {
+  const Sample sample;
+  checkEveryKill({"/c with a backup",
+                  {"/c", "a.grp", "a.gri"},
+                  {{"a.grp", sample.grp}, {"a.grb", "oldest group"}, {"a.gri", sample.gri}}});
 }
 
 TEST(FaultInjection, CreatingOverAGroupWithAnOlderBackup) {

@@ -15,6 +15,7 @@
 #include "kept_icons.h"
 #include "platform/dos_name_lookup.h"
 #include "platform/file_replacement.h"
+#include "platform/lock_set.h"
 
 namespace tavlin {
 
@@ -22,6 +23,7 @@ using platform::DriveTable;
 using platform::FileKind;
 using platform::FileSystem;
 using platform::FileTarget;
+using platform::FoundName;
 using platform::reasonText;
 
 namespace {
@@ -47,11 +49,15 @@ constexpr std::size_t kReachableBytes = kGroupHeaderSize + 2 * 65535;
 
 std::vector<std::uint8_t> readGroupImage(FileSystem& files, const DriveTable& drives,
                                          const std::string& grpName, std::ostream& console) {
-  const std::optional<std::string> path = hostPath(files, drives, grpName);
-  if (!path) {
+  const FoundName path = hostPath(files, drives, grpName);
+  if (path.error != 0) {
+    console << "Can't open inputfile <" << grpName << ">: " << reasonText(path.error) << "\n";
+    endProgram(kExitCannotOpenInput);
+  }
+  if (path.ambiguous) {
     cannotOpenGrp(console, grpName);
   }
-  InputFile grp(files, *path);
+  InputFile grp(files, path.path);
   if (!grp.isOpen()) {
     cannotOpenGrp(console, grpName);
   }
@@ -77,11 +83,15 @@ std::vector<std::uint8_t> readGroupImage(FileSystem& files, const DriveTable& dr
 
 GroupInfo readGriFile(FileSystem& files, const DriveTable& drives, const std::string& griName,
                       const GriOptions& options, std::ostream& console) {
-  const std::optional<std::string> path = hostPath(files, drives, griName);
-  if (!path) {
+  const FoundName path = hostPath(files, drives, griName);
+  if (path.error != 0) {
+    console << "Can't open GRI-File <" << griName << ">: " << reasonText(path.error) << "\n";
+    endProgram(kExitCannotOpenInput);
+  }
+  if (path.ambiguous) {
     cannotOpenGri(console);
   }
-  InputFile gri(files, *path);
+  InputFile gri(files, path.path);
   if (!gri.isOpen()) {
     cannotOpenGri(console);
   }
@@ -97,17 +107,34 @@ GroupInfo readGriFile(FileSystem& files, const DriveTable& drives, const std::st
     console << "Can't read GRI-File <" << griName << ">: not a GRI text file\n";
     endProgram(kExitCannotOpenInput);
   }
+  if (!group.hasGroupSection) {
+    // WIN.INI, an empty file: an empty or made-up group would replace the old one.
+    console << "Can't read GRI-File <" << griName << ">: no [Group Info] section\n";
+    endProgram(kExitCannotOpenInput);
+  }
+  if (group.looksLikeUtf8) {
+    console << "GRI-File <" << griName << "> looks like UTF-8; give --utf8 to convert it\n";
+  }
   return group;
 }
 
-/// The group that creating replaces, when decompiling would read it; empty otherwise.
-std::vector<std::uint8_t> groupBeingReplaced(FileSystem& files, const std::string& grpName) {
-  InputFile grp(files, grpName);
-  if (!grp.isOpen()) {
-    return {};
+/// The group that creating replaces, `target` as found for `grpName`, when decompiling would
+/// read it; empty when there is none (the name missing, a dangling link) or it is no group. An
+/// old group that is there but can't be opened or read ends the run before anything is touched:
+/// its icons would be lost.
+std::vector<std::uint8_t> groupBeingReplaced(FileSystem& files, const FileTarget& target,
+                                             const std::string& grpName, std::ostream& console) {
+  if (target.error != 0 || target.kind == FileKind::Missing || target.kind == FileKind::Folder) {
+    return {};  // reported as an output that can't be looked at or created
   }
+  InputFile grp(files, target.path);
+  const bool missing = !grp.isOpen() && (grp.error() == ENOENT || grp.error() == ENOTDIR);
   std::vector<std::uint8_t> image = grp.readUpTo(kReachableBytes);
-  if (grp.error() != 0 || checkGroupHeader(image) != HeaderCheck::Valid) {
+  if (grp.error() != 0 && !missing) {
+    console << "Can't read <" << grpName << ">: " << reasonText(grp.error()) << "\n";
+    endProgram(kExitCannotOpenInput);
+  }
+  if (checkGroupHeader(image) != HeaderCheck::Valid) {
     return {};
   }
   return image;
@@ -160,20 +187,114 @@ void reportWriteFailure(const std::string& name, int error, OutputMessages messa
           << "\n";
 }
 
-/// Where the output file `name`, found on the host as `path`, will be written, links followed; a
-/// name that cannot be looked at, or that names a folder, ends the run before anything is
-/// touched. Messages show `name` as given.
-FileTarget lookUpOutput(FileSystem& files, const std::string& path, const std::string& name,
-                        OutputMessages messages, std::ostream& console) {
-  FileTarget target = files.lookUp(path);
-  if (target.error != 0) {
-    reportWriteFailure(name, target.error, messages, console);
-    endProgram(messages.exitCode);
+[[noreturn]] void cannotLookUp(const std::string& name, int error, OutputMessages messages,
+                               std::ostream& console) {
+  reportWriteFailure(name, error, messages, console);
+  endProgram(messages.exitCode);
+}
+
+/// The folder part of host path `path`, up to its last separator ("" when it has none).
+std::string folderOf(const std::string& path) {
+  const std::size_t separator = path.find_last_of("/\\");
+  return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+}
+
+/// How many folders a run locks for one output while following links that lead elsewhere.
+constexpr int kMostLockTurns = 8;
+
+/// An output file as found on the host under the lock of its folder.
+struct LockedOutput {
+  FoundName found;    ///< the host path of the name as given (ambiguous: reported later)
+  FileTarget target;  ///< `found` with its links followed (an error: reported later)
+  std::vector<platform::LockSet::Hold> holds;  ///< kept to the end of the run
+};
+
+/// Finds output `name` on the host: drive mapped, letter case resolved, links followed.
+void findOutput(FileSystem& files, const DriveTable& drives, const std::string& name,
+                LockedOutput& output) {
+  output.found = hostPath(files, drives, name);
+  output.target = output.found.ambiguous || output.found.error != 0
+                      ? FileTarget{output.found.path, FileKind::Missing, output.found.error}
+                      : files.lookUp(output.found.path);
+}
+
+/// Finds output `name` and takes the lock of the folder it is replaced in (its final target's),
+/// so no other run changes the file, its backup or its leftovers until this one ends. Nothing but
+/// the name's folders is looked at before the lock (on Windows even a look at the file itself
+/// would keep the run that holds it from replacing it); the name is then found again under the
+/// lock and its links followed, and a second folder is locked too when they lead elsewhere. A
+/// folder that can't be listed ends the run; a lock that another run holds for all of `lockWait`
+/// seconds ends it before anything is touched.
+LockedOutput lockOutput(FileSystem& files, const DriveTable& drives, const std::string& name,
+                        int lockWait, platform::LockSet& locks, OutputMessages messages,
+                        std::ostream& console) {
+  LockedOutput output;
+  output.found = hostPath(files, drives, name);
+  std::string where = output.found.path;
+  for (int turn = 0; turn < kMostLockTurns; ++turn) {
+    if (output.found.error != 0) {
+      cannotLookUp(name, output.found.error, messages, console);
+    }
+    std::optional<platform::LockSet::Hold> hold = locks.take(files, where, lockWait);
+    if (!hold) {
+      console << "<" << name << "> is being changed by another run\n";
+      endProgram(kExitBusy);
+    }
+    output.holds.push_back(std::move(*hold));
+    findOutput(files, drives, name, output);
+    // A link into another folder: that folder's lock too (links that keep changing: as found).
+    if (output.found.error == 0 && folderOf(output.target.path) == folderOf(where)) {
+      break;
+    }
+    where = output.target.path;
   }
-  if (target.kind == FileKind::Folder) {
-    cannotCreate(name, messages, console);
+  return output;
+}
+
+/// The new files that killed runs left beside the output `target` found for `name`; a folder
+/// that can't be listed ends the run before anything is touched.
+std::vector<std::string> leftoversOf(FileSystem& files, const FileTarget& target,
+                                     const std::string& name, OutputMessages messages,
+                                     std::ostream& console) {
+  std::optional<std::vector<std::string>> leftovers =
+      platform::findLeftovers(files, target.path, kNewFileNaming);
+  if (!leftovers) {
+    cannotLookUp(name, errno, messages, console);
   }
-  return target;
+  return std::move(*leftovers);
+}
+
+/// Removes the leftovers of an output once any restore has used them; one that can't be removed
+/// is harmless, as no run takes its name for anything.
+void removeLeftovers(FileSystem& files, const std::vector<std::string>& leftovers) {
+  for (const std::string& leftover : leftovers) {
+    files.remove(leftover);
+  }
+}
+
+/// The backup name of GRP file `target`: its last character replaced by "b", found as a DOS
+/// name beside it (an old backup made on DOS may be spelled in another letter case).
+FoundName backupOf(FileSystem& files, std::string target) {
+  target.back() = 'b';
+  return platform::findDosName(files, target);
+}
+
+/// A missing GRP file whose backup and a new file of tavlin's stand beside it: a run was killed
+/// between moving the old group to its backup name and putting the new one in place (where the
+/// file system has no hard links), so the backup is the whole old group. It goes back to the
+/// name the killed run found (the leftover's) and this run goes on as if nothing had happened;
+/// true when it did.
+bool restoreAfterKilledRun(FileSystem& files, const FileTarget& target,
+                           const std::vector<std::string>& leftovers) {
+  if (target.error != 0 || target.kind != FileKind::Missing || leftovers.empty()) {
+    return false;
+  }
+  const std::string restored = kNewFileNaming.targetOf(leftovers.front()).value_or(target.path);
+  const FoundName backup = backupOf(files, restored);
+  if (backup.ambiguous || backup.error != 0 || files.kindOf(backup.path) != FileKind::Regular) {
+    return false;
+  }
+  return platform::renameToFreeName(files, backup.path, restored);
 }
 
 /// The new content of an output file. It is written under a name of its own beside the file it
@@ -188,7 +309,7 @@ class NewContent {
         replacement_(files, target.path, kNewFileNaming),
         inPlace_(target.kind == FileKind::Other) {}
 
-  /// The replacement, whose old file may be moved to its backup name before start().
+  /// The replacement of the target, which commit() finishes.
   platform::FileReplacement& replacement() { return replacement_; }
   /// Creates the file the new content is written to; false (errno set) when that fails.
   bool start() {
@@ -212,9 +333,12 @@ class NewContent {
     return inPlace_ ? out_->pubsync() == 0 : out_->flushToDisk();
   }
   /// After flush(): closes the new file, gives it the attributes of the file `attributesFrom`
-  /// (unless empty), renames it to the target and flushes the folder. errno of the first step
-  /// that failed, or 0.
-  int commit(const std::string& attributesFrom) {
+  /// (unless empty), puts it in place and flushes the folder. With a `backup` name the old file is
+  /// kept under it (a hard link, or renamed where the file system has none), the target's name
+  /// holding a whole file at every instant; a backup name that is taken after all (a dangling
+  /// link there) counts as an older backup, and none is made. errno of the first step that
+  /// failed, or 0; backupFailed() tells whether that was the backup.
+  int commit(const std::string& attributesFrom, const std::string& backup = {}) {
     if (!out_->close()) {
       return out_->error();
     }
@@ -224,12 +348,23 @@ class NewContent {
     if (!attributesFrom.empty() && !replacement_.copyAttributesFrom(attributesFrom)) {
       return errno;
     }
-    if (!replacement_.putInPlace(true)) {
+    bool placed =
+        backup.empty() ? replacement_.putInPlace(true) : replacement_.putInPlaceKeeping(backup);
+    if (!placed && !backup.empty() && replacement_.backup().empty()) {
+      if (errno != EEXIST) {
+        backupFailed_ = true;
+        return errno;
+      }
+      placed = replacement_.putInPlace(true);
+    }
+    if (!placed) {
       return errno;
     }
     replacement_.finish();
     return replacement_.flushFolder() ? 0 : errno;
   }
+  /// True when commit() failed because the backup could not be made (nothing was moved).
+  bool backupFailed() const { return backupFailed_; }
   /// True once the new content lies under the target's name.
   bool holdsTarget() const { return inPlace_ || replacement_.newName() == replacement_.target(); }
   /// The new file's name while it is not in place (empty when there is none).
@@ -239,11 +374,11 @@ class NewContent {
   FileSystem& files_;
   platform::FileReplacement replacement_;
   bool inPlace_;                   ///< written straight to the target
+  bool backupFailed_ = false;      ///< commit() could not make the backup
   std::optional<OutputFile> out_;  ///< once started
 };
 
-/// Removes the new file of a failed replacement, saying so when that fails too. Any backup is
-/// left for restoreBackup.
+/// Removes the new file of a failed replacement, saying so when that fails too.
 void discardNewFile(NewContent& content, std::ostream& console) {
   const std::string name = content.newName();
   if (content.started()) {
@@ -258,62 +393,79 @@ void discardNewFile(NewContent& content, std::ostream& console) {
   }
 }
 
-/// Gives the old group, moved to its backup name by this run, its name `grpName` back; the
-/// replacement is over.
-void restoreBackup(FileSystem& files, platform::FileReplacement& replacement,
-                   const std::string& grpName, std::ostream& console) {
-  replacement.finish();
-  const std::string& backupName = replacement.backup();
-  if (!backupName.empty() && !files.renameNoReplace(backupName, replacement.target())) {
+/// Undoes a failed replacement of the GRP file `grpName`: a backup made by it goes (a second name)
+/// or gives the old group its name back (moved away where the file system has no hard links),
+/// and the new file goes.
+void undoReplacement(NewContent& content, const std::string& grpName, std::ostream& console) {
+  platform::FileReplacement& replacement = content.replacement();
+  if (replacement.backup().empty()) {
+    discardNewFile(content, console);
+    return;
+  }
+  const std::string backupName = replacement.backup();
+  if (!replacement.rollBack()) {
     console << "Can't rename <" << backupName << "> back to <" << grpName
             << ">: " << reasonText(errno) << "\n";
   }
 }
 
-/// Moves the old group, the target of `replacement`, aside to its backup name and tells whether
-/// it did; not when an older backup is there already (the oldest one is kept). A backup that
-/// cannot be made ends the run with the GRP file untouched: writing on would leave the group
-/// without any copy. The backup is named after the file found, and an old one in another letter
-/// case counts (several of them too: the oldest is among them).
-bool makeBackup(FileSystem& files, platform::FileReplacement& replacement,
-                const std::string& grpName, std::ostream& console) {
-  std::string builtName = replacement.target();
-  builtName.back() = 'b';
-  const platform::FoundName found = platform::findDosName(files, builtName);
+/// The error a backup of `target` under `backup` would meet, 0 when it could be made: asked when
+/// the new file could not be created, as the backup was once made first and its failure is the
+/// one to report. The second name made to find out goes again.
+int backupError(FileSystem& files, const std::string& target, const std::string& backup) {
+  if (files.link(target, backup)) {
+    files.remove(backup);
+    return 0;
+  }
+  const int error = errno;
+  // No hard links here (FAT): the backup would be a rename, which this can't try harmlessly.
+  return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS ||
+                 error == EMLINK || error == EEXIST
+             ? 0
+             : error;
+}
+
+/// The backup name that replacing the GRP file `target` keeps the old group under, or "" when
+/// none is made: an older backup is there (the oldest one is kept; one in another letter case
+/// counts, several of them too), or the target is no regular file. A folder under the backup's
+/// name, or one that can't be listed, ends the run with the GRP file untouched: writing on would
+/// leave the group without any copy.
+std::string backupToMake(FileSystem& files, const FileTarget& target, const std::string& grpName,
+                         std::ostream& console) {
+  if (target.kind != FileKind::Regular) {
+    return {};
+  }
+  const FoundName found = backupOf(files, target.path);
   if (found.ambiguous) {
-    return false;
+    return {};
   }
-  const std::string& backupName = found.path;
-  if (replacement.moveOldFileAway(backupName)) {
-    return true;
+  int error = found.error;
+  if (error == 0) {
+    const FileKind kind = files.kindOf(found.path);
+    if (kind == FileKind::Folder) {
+      error = EISDIR;  // a folder under the backup's name is no older backup
+    } else if (kind != FileKind::Missing) {
+      return {};
+    }
   }
-  int error = errno;
-  if (error == EEXIST && files.isFolder(backupName)) {
-    error = EISDIR;  // a folder under the backup's name is no older backup
-  }
-  if (error != EEXIST) {
-    console << "Can't rename <" << grpName << "> to <" << backupName << ">: " << reasonText(error)
+  if (error != 0) {
+    console << "Can't rename <" << grpName << "> to <" << found.path << ">: " << reasonText(error)
             << "\n";
     endProgram(kExitCannotCreateGroup);
   }
-  return false;
+  return found.path;
 }
 
 }  // namespace
 
-std::optional<std::string> hostPath(FileSystem& files, const DriveTable& drives,
-                                    std::string_view name) {
+FoundName hostPath(FileSystem& files, const DriveTable& drives, std::string_view name) {
   const std::optional<std::string> mapped = platform::mapDrive(drives, name);
-  platform::FoundName found = platform::findDosName(files, mapped ? *mapped : name);
-  if (found.ambiguous) {
-    return std::nullopt;
-  }
-  return std::move(found.path);
+  return platform::findDosName(files, mapped ? *mapped : name);
 }
 
 void decompileGroupFile(FileSystem& files, const DriveTable& drives, const std::string& grpName,
                         const std::string& griName, bool commandSections, const Clock& clock,
-                        std::ostream& console, const TextOptions& text) {
+                        std::ostream& console, const TextOptions& text, int lockWait) {
   const std::vector<std::uint8_t> image = readGroupImage(files, drives, grpName, console);
   const DecompileOptions options{grpName, commandSections, clock(), text.codePage};
   if (options.codePage != 0) {
@@ -328,11 +480,20 @@ void decompileGroupFile(FileSystem& files, const DriveTable& drives, const std::
     }
   }
 
-  const std::optional<std::string> path = hostPath(files, drives, griName);
-  if (!path) {
+  platform::LockSet locks;
+  const LockedOutput output =
+      lockOutput(files, drives, griName, lockWait, locks, kGriOutput, console);
+  if (output.found.ambiguous) {
     cannotCreate(griName, kGriOutput, console);
   }
-  const FileTarget target = lookUpOutput(files, *path, griName, kGriOutput, console);
+  const FileTarget& target = output.target;
+  if (target.error != 0) {
+    cannotLookUp(griName, target.error, kGriOutput, console);
+  }
+  if (target.kind == FileKind::Folder) {
+    cannotCreate(griName, kGriOutput, console);
+  }
+  removeLeftovers(files, leftoversOf(files, target, griName, kGriOutput, console));
   NewContent gri(files, target);
   if (!gri.start()) {
     cannotCreate(griName, kGriOutput, console);
@@ -350,50 +511,75 @@ void decompileGroupFile(FileSystem& files, const DriveTable& drives, const std::
 
 void createGroupFile(FileSystem& files, const DriveTable& drives, const std::string& grpName,
                      const std::string& griName, bool commandSections, std::ostream& console,
-                     const TextOptions& text) {
+                     const TextOptions& text, int lockWait) {
   GroupInfo group = readGriFile(files, drives, griName,
                                 {commandSections, text.strict, text.codePage, griName}, console);
-  // The old group, found on the host as the GRP file's name, is read before anything is written,
-  // so its icon images are kept.
-  const std::optional<std::string> path = hostPath(files, drives, grpName);
-  const std::vector<std::uint8_t> oldGroup =
-      path ? groupBeingReplaced(files, *path) : std::vector<std::uint8_t>{};
+  // From its first look at the GRP file to its end, the run holds the lock of its folder. A run
+  // killed between its two renames is undone first; the leftovers of killed runs go once nothing
+  // can end this one before it writes.
+  platform::LockSet locks;
+  LockedOutput output = lockOutput(files, drives, grpName, lockWait, locks, kGrpOutput, console);
+  std::vector<std::string> leftovers;
+  if (!output.found.ambiguous && output.target.error == 0 &&
+      output.target.kind != FileKind::Folder) {
+    leftovers = leftoversOf(files, output.target, grpName, kGrpOutput, console);
+    if (restoreAfterKilledRun(files, output.target, leftovers)) {
+      findOutput(files, drives, grpName, output);
+    }
+  }
+  // The old group is read before anything is written, so its icon images are kept.
+  const FileTarget& target = output.target;
+  const std::vector<std::uint8_t> oldGroup = groupBeingReplaced(files, target, grpName, console);
   if (!oldGroup.empty()) {
     keepOldIcons(group, oldGroup);
   }
   const std::vector<std::uint8_t> image = layOut(group, console);
 
-  if (!path) {
+  if (output.found.ambiguous) {
     cannotCreate(grpName, kGrpOutput, console);
   }
-  // A GRP file that is there becomes the backup unless an older one exists; the new group then
-  // takes the GRP file's name from a complete file written beside it. A device is written in
-  // place, with no backup. Links are followed from the host path found for the name.
-  const FileTarget target = lookUpOutput(files, *path, grpName, kGrpOutput, console);
+  if (target.error != 0) {
+    cannotLookUp(grpName, target.error, kGrpOutput, console);
+  }
+  if (target.kind == FileKind::Folder) {
+    cannotCreate(grpName, kGrpOutput, console);
+  }
+  // The new group is written beside the GRP file, complete and on the disk before it takes the
+  // GRP file's name; the old one then becomes the backup unless an older one exists. A device is
+  // written in place, with no backup. Links are followed from the host path found for the name.
+  const std::string backup = backupToMake(files, target, grpName, console);
+  removeLeftovers(files, leftovers);
   NewContent grp(files, target);
-  const bool backedUp =
-      target.kind == FileKind::Regular && makeBackup(files, grp.replacement(), grpName, console);
-  // The new group keeps the old file's permission bits and owner.
-  const std::string attributesFrom = backedUp                           ? grp.replacement().backup()
-                                     : target.kind == FileKind::Regular ? target.path
-                                                                        : "";
-
   if (!grp.start()) {
-    reportCreateFailure(grpName, kGrpOutput, console);
-    restoreBackup(files, grp.replacement(), grpName, console);
+    if (const int error = backup.empty() ? 0 : backupError(files, target.path, backup)) {
+      console << "Can't rename <" << grpName << "> to <" << backup << ">: " << reasonText(error)
+              << "\n";
+    } else {
+      reportCreateFailure(grpName, kGrpOutput, console);
+    }
     endProgram(kExitCannotCreateGroup);
   }
   const bool written = grp.out().writeAll(image);
   const bool flushed = written && grp.flush();
-  // Blocks stored by the write, then the flush result: "10" when all went well.
-  console << (written ? "1" : "0") << (flushed ? "0" : "-1");
-  const int error = flushed ? grp.commit(attributesFrom) : grp.error();
+  // Blocks stored by the write, then the flush result: "10" when all went well. They are said
+  // once the backup is made, which came first when the old group was renamed to it.
+  const std::string blocks = std::string(written ? "1" : "0") + (flushed ? "0" : "-1");
+  // The new group keeps the old file's permission bits and owner.
+  const int error = flushed
+                        ? grp.commit(target.kind == FileKind::Regular ? target.path : "", backup)
+                        : grp.error();
+  if (grp.backupFailed()) {
+    console << "Can't rename <" << grpName << "> to <" << backup << ">: " << reasonText(error)
+            << "\n";
+    discardNewFile(grp, console);
+    endProgram(kExitCannotCreateGroup);
+  }
+  console << blocks;
   if (error != 0) {
     console << "\n";
     reportWriteFailure(grpName, error, kGrpOutput, console);
     if (!grp.holdsTarget()) {
-      discardNewFile(grp, console);
-      restoreBackup(files, grp.replacement(), grpName, console);
+      undoReplacement(grp, grpName, console);
     }
     endProgram(kExitCannotCreateGroup);
   }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -40,21 +41,21 @@ struct Outcome {
   int exitCode = 0;
 };
 
-Outcome decompile(TestFiles& files) {
+Outcome decompile(TestFiles& files, int lockWait = platform::kDefaultLockWaitSeconds) {
   std::ostringstream console;
   try {
     decompileGroupFile(
-        files.faulty, {}, "a.grp", "a.gri", false, [] { return std::tm{}; }, console);
+        files.faulty, {}, "a.grp", "a.gri", false, [] { return std::tm{}; }, console, {}, lockWait);
   } catch (const ProgramExit& exit) {
     return {console.str(), exit.code};
   }
   return {console.str(), 0};
 }
 
-Outcome create(TestFiles& files) {
+Outcome create(TestFiles& files, int lockWait = platform::kDefaultLockWaitSeconds) {
   std::ostringstream console;
   try {
-    createGroupFile(files.faulty, {}, "a.grp", "a.gri", false, console);
+    createGroupFile(files.faulty, {}, "a.grp", "a.gri", false, console, {}, lockWait);
   } catch (const ProgramExit& exit) {
     return {console.str(), exit.code};
   }
@@ -150,11 +151,10 @@ TEST(HostPath, MapsDriveLettersAndFindsEachPartIgnoringLetterCase) {
            {"D:\\MAIN.GRP", "D:\\MAIN.GRP"},  // an unmapped letter: as written
            {"NEW.GRP", "NEW.GRP"},
        }) {
-    const std::optional<std::string> found = hostPath(files, drives, name);
+    const platform::FoundName found = hostPath(files, drives, name);
+    EXPECT_EQ(found.ambiguous, path == nullptr) << name;
     if (path) {
-      EXPECT_EQ(found, std::optional<std::string>(path)) << name;
-    } else {
-      EXPECT_FALSE(found) << name;
+      EXPECT_EQ(found.path, path) << name;
     }
   }
 }
@@ -256,19 +256,22 @@ TEST(FileConversions, BackupAndRollBackFailuresAreReported) {
   struct Case {
     const char* what;
     bool diskFull;             ///< every write fails (ENOSPC)
-    FileOperation::Kind kind;  ///< the call that fails besides (EIO)
-    const char* name;          ///< on this file
+    bool hardLinks;            ///< false: the backup is a rename (FAT)
+    FileOperation::Kind kind;  ///< the call that fails besides (EIO), and every later one of its
+    const char* name;          ///< kind, from its first on this file
     std::string console;
     const char* oldGroupIn;  ///< where the old group is afterwards
   };
   const Case cases[] = {
-      {"backup rename fails", false, FileOperation::Rename, "a.grp",
+      {"backup link fails", false, true, FileOperation::Link, "a.grp",
        "Can't rename <a.grp> to <a.grb>: Input/output error\n", "a.grp"},
-      {"renaming the backup back fails", true, FileOperation::Rename, "a.grb",
-       "0-1\nCan't write outfile <a.grp>: No space left on device\n"
+      {"backup rename fails", false, false, FileOperation::Rename, "a.grp",
+       "Can't rename <a.grp> to <a.grb>: Input/output error\n", "a.grp"},
+      {"renaming the backup back fails", false, false, FileOperation::Rename, "a.grp.tavlin-new",
+       "10\nCan't write outfile <a.grp>: Input/output error\n"
        "Can't rename <a.grb> back to <a.grp>: Input/output error\n",
        "a.grb"},
-      {"removing the new file fails", true, FileOperation::Remove, "a.grp.tavlin-new",
+      {"removing the new file fails", true, true, FileOperation::Remove, "a.grp.tavlin-new",
        "0-1\nCan't write outfile <a.grp>: No space left on device\n"
        "Can't delete <a.grp.tavlin-new>: Input/output error\n",
        "a.grp"},
@@ -277,6 +280,7 @@ TEST(FileConversions, BackupAndRollBackFailuresAreReported) {
     auto setUp = [&c](TestFiles& files) {
       files.files["a.grp"] = "old group";
       files.files["a.gri"] = kOldGri;
+      files.memory.hardLinks = c.hardLinks;
       files.faulty.diskSpace = c.diskFull ? 0 : static_cast<std::size_t>(-1);
     };
     // A run without the extra failure tells the number of the call to fail.
@@ -287,8 +291,8 @@ TEST(FileConversions, BackupAndRollBackFailuresAreReported) {
     setUp(files);
     const int failAt = indexOf(probe.faulty.log, c.kind, c.name);
     ASSERT_NE(failAt, 0) << c.what;
-    files.faulty.shouldFail = [failAt](const FileOperation& operation) {
-      return operation.index == failAt;
+    files.faulty.shouldFail = [failAt, &c](const FileOperation& operation) {
+      return operation.kind == c.kind && operation.index >= failAt;
     };
     const Outcome outcome = create(files);
     EXPECT_EQ(outcome.console, c.console) << c.what;
@@ -320,6 +324,266 @@ TEST(FileConversions, IconsThatDoNotFitAreCountedInOneWarning) {
             "Warning: 15 items lost their icon: the group would not fit 65535 bytes\n10");
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(files.files["a.grp"].size(), 19273 + 39 * 1164);
+}
+
+/// A group with icons (a sample) and its GRI text as /d writes it.
+struct IconGroup {
+  std::string grp =
+      test::readBytes(std::filesystem::path(TAVLIN_SAMPLES) / "win31igdrv" / "ACCESSOR.GRP");
+  std::string gri;
+  IconGroup() {
+    TestFiles files;
+    files.files["a.grp"] = grp;
+    decompile(files);
+    gri = files.files.at("a.gri");
+  }
+};
+
+/// The files after /c over `files` without any fault (no lock wait).
+std::map<std::string, std::string> createdFrom(const std::map<std::string, std::string>& before,
+                                               bool hardLinks = true) {
+  TestFiles files;
+  files.files = before;
+  files.memory.hardLinks = hardLinks;
+  const Outcome outcome = create(files, 0);
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.console;
+  return files.files;
+}
+
+TEST(FileConversions, ARunWaitsForTheLockOfTheOutputFolderThenGivesUp) {
+  struct Case {
+    const char* what;
+    bool creating;
+    int busyTries;  ///< -1: another run holds the lock throughout
+    int lockWait;
+    std::string console;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"/c, lock held throughout", true, -1, 0, "<a.grp> is being changed by another run\n", 9},
+      {"/d, lock held throughout", false, -1, 0, "<a.gri> is being changed by another run\n", 9},
+      {"/c, a one-second wait", true, -1, 1, "<a.grp> is being changed by another run\n", 9},
+      {"/c, lock given back while waiting", true, 3, 1, "10", 0},
+      {"/d, lock given back while waiting", false, 3, 1, "", 0},
+  };
+  for (const Case& c : cases) {
+    TestFiles files;
+    files.files["a.grp"] = oneItemGroup();
+    files.files["a.gri"] = kOldGri;
+    files.memory.lockedElsewhere = {""};
+    files.memory.busyTries = c.busyTries;
+    const auto before = files.files;
+    const Outcome outcome = c.creating ? create(files, c.lockWait) : decompile(files, c.lockWait);
+    EXPECT_EQ(outcome.console, c.console) << c.what;
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << c.what;
+    EXPECT_TRUE(files.memory.locked.empty()) << c.what;  // given back with the run
+    if (c.exitCode != 0) {
+      EXPECT_EQ(files.files, before) << c.what;
+      // Nothing but the output's name was found before the lock (no file opened or looked at
+      // for its kind or links, which on Windows would keep its holder from replacing it).
+      for (const FileOperation& operation : files.faulty.log) {
+        EXPECT_TRUE(operation.kind == FileOperation::Exists ||
+                    operation.kind == FileOperation::Lock || operation.name == "a.gri" ||
+                    (!c.creating && operation.name == "a.grp"))
+            << c.what << ": call " << operation.index << " kind " << operation.kind << " on "
+            << operation.name;
+      }
+    }
+  }
+}
+
+// At every call of /c the GRP name holds a whole group, the old or the new one; without hard
+// links (FAT) it may be missing only while the complete new group stands beside it.
+TEST(FileConversions, TheGroupNameIsNeverEmpty) {
+  const IconGroup sample;
+  for (const bool hardLinks : {true, false}) {
+    const std::map<std::string, std::string> before{{"a.grp", sample.grp}, {"a.gri", sample.gri}};
+    const auto after = createdFrom(before, hardLinks);
+    const std::string& created = after.at("a.grp");
+    ASSERT_NE(created, sample.grp);
+    EXPECT_EQ(after.at("a.grb"), sample.grp) << hardLinks;
+    EXPECT_EQ(after.size(), 3u) << hardLinks;
+    TestFiles files;
+    files.files = before;
+    files.memory.hardLinks = hardLinks;
+    int missingAt = 0;
+    files.faulty.shouldFail = [&](const FileOperation& operation) {
+      const auto grp = files.files.find("a.grp");
+      if (grp == files.files.end()) {
+        missingAt = operation.index;
+        const auto waiting = files.files.find("a.grp.tavlin-new");
+        EXPECT_FALSE(hardLinks) << "call " << operation.index;
+        EXPECT_TRUE(waiting != files.files.end() && waiting->second == created)
+            << "call " << operation.index;
+      } else {
+        EXPECT_TRUE(grp->second == sample.grp || grp->second == created)
+            << hardLinks << ", call " << operation.index;
+      }
+      return false;
+    };
+    ASSERT_EQ(create(files, 0).exitCode, 0);
+    EXPECT_EQ(files.files, after);
+    EXPECT_EQ(missingAt != 0, !hardLinks);  // the one call between the two renames
+  }
+}
+
+// A run killed between moving the group to its backup name and renaming the new one in (no
+// hard links) left the backup and a new file: the next run restores the backup and goes on.
+TEST(FileConversions, AGroupLeftOnlyAsItsBackupIsRestoredFirst) {
+  const IconGroup sample;
+  const auto clean = createdFrom({{"a.grp", sample.grp}, {"a.gri", sample.gri}});
+  const auto withoutIcons = createdFrom({{"a.gri", sample.gri}});
+  ASSERT_NE(clean.at("a.grp"), withoutIcons.at("a.grp"));  // the icons make the difference
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> left;  ///< besides a.gri
+    std::map<std::string, std::string> after;
+  };
+  const std::map<std::string, std::string> gri{{"a.gri", sample.gri}};
+  auto with = [&gri](std::map<std::string, std::string> files) {
+    files.insert(gri.begin(), gri.end());
+    return files;
+  };
+  const Case cases[] = {
+      {"backup and a complete new file",
+       {{"a.grb", sample.grp}, {"a.grp.tavlin-new", "new"}},
+       clean},
+      // Restored under the name the killed run found, the leftover's, and backed up anew.
+      {"backup and a cut new file in another letter case",
+       {{"A.GRB", sample.grp}, {"A.GRP.TAVLIN-NEW7", "cut"}},
+       with({{"A.GRP", clean.at("a.grp")}, {"A.GRb", sample.grp}})},
+      // Without a leftover the backup is an older one: kept, the group made without icons.
+      {"backup alone",
+       {{"a.grb", sample.grp}},
+       with({{"a.grp", withoutIcons.at("a.grp")}, {"a.grb", sample.grp}})},
+      {"a leftover alone", {{"a.grp.tavlin-new1", "new"}}, withoutIcons},
+      {"a group, its backup and leftovers",
+       {{"a.grp", sample.grp},
+        {"a.grb", "oldest"},
+        {"a.grp.tavlin-new", "x"},
+        {"a.grp.tavlin-new99", "y"}},
+       with({{"a.grp", clean.at("a.grp")}, {"a.grb", "oldest"}})},
+      // Files that are not tavlin's new files of a.grp stay.
+      {"names of others",
+       {{"a.grp", sample.grp},
+        {"b.grp.tavlin-new", "b"},
+        {"a.grp.tavlin-newer", "c"},
+        {"a.grp.ormiva-new", "d"}},
+       with({{"a.grp", clean.at("a.grp")},
+             {"a.grb", sample.grp},
+             {"b.grp.tavlin-new", "b"},
+             {"a.grp.tavlin-newer", "c"},
+             {"a.grp.ormiva-new", "d"}})},
+  };
+  for (const Case& c : cases) {
+    for (const bool hardLinks : {true, false}) {
+      EXPECT_EQ(createdFrom(with(c.left), hardLinks), c.after) << c.what << ", " << hardLinks;
+    }
+  }
+}
+
+TEST(FileConversions, DecompilingClearsTheLeftoversOfTheGriFile) {
+  TestFiles files;
+  files.files = {{"a.grp", oneItemGroup()},
+                 {"a.gri", kOldGri},
+                 {"a.gri.tavlin-new", "x"},
+                 {"A.GRI.tavlin-new2", "y"},
+                 {"a.grp.tavlin-new", "z"}};  // the group's: not this run's to clear
+  ASSERT_EQ(decompile(files, 0).exitCode, 0);
+  EXPECT_EQ(files.files.size(), 3u);
+  EXPECT_TRUE(files.files.contains("a.grp.tavlin-new"));
+  EXPECT_NE(files.files.at("a.gri"), kOldGri);
+}
+
+// Only a missing old group means that there are no icons to keep; one that can't be opened or
+// read ends the run before anything is touched.
+TEST(FileConversions, AnOldGroupThatCannotBeReadEndsTheRun) {
+  const IconGroup sample;
+  struct Case {
+    const char* what;
+    FileOperation::Kind kind;
+    int error;
+    std::string console;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"open refused", FileOperation::OpenRead, EACCES, "Can't read <a.grp>: Permission denied\n",
+       4},
+      {"open fails", FileOperation::OpenRead, EIO, "Can't read <a.grp>: Input/output error\n", 4},
+      {"read fails", FileOperation::Read, EIO, "Can't read <a.grp>: Input/output error\n", 4},
+      {"open finds it gone", FileOperation::OpenRead, ENOENT, "10", 0},
+  };
+  for (const Case& c : cases) {
+    TestFiles files;
+    files.files = {{"a.grp", sample.grp}, {"a.gri", sample.gri}, {"a.grp.tavlin-new", "x"}};
+    const auto before = files.files;
+    files.faulty.failError = c.error;
+    files.faulty.shouldFail = [&c](const FileOperation& operation) {
+      return operation.kind == c.kind && operation.name == "a.grp";
+    };
+    const Outcome outcome = create(files, 0);
+    EXPECT_EQ(outcome.console, c.console) << c.what;
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << c.what;
+    if (c.exitCode != 0) {
+      EXPECT_EQ(files.files, before) << c.what;  // a leftover too: nothing is touched
+    }
+  }
+}
+
+// A folder that can't be listed on the way to a name, or a link that can't be followed, is no
+// name that is missing: the run ends with the reason before anything is touched.
+TEST(FileConversions, ALookUpThatFailsEndsTheRun) {
+  platform::DriveTable drives;
+  drives['C' - 'A'] = "c";
+  struct Case {
+    const char* what;
+    bool creating;
+    const char* failsOn;  ///< the folder whose listing fails, or the name whose links do
+    FileOperation::Kind kind;
+    std::string console;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"/c, the GRP's folder", true, "c/g", FileOperation::ListFolder,
+       "Can't write outfile <C:\\G\\MAIN.GRP>: Permission denied\n", 2},
+      {"/c, the GRI's folder", true, "c/i", FileOperation::ListFolder,
+       "Can't open GRI-File <C:\\I\\MAIN.GRI>: Permission denied\n", 4},
+      {"/d, the GRP's folder", false, "c/g", FileOperation::ListFolder,
+       "Can't open inputfile <C:\\G\\MAIN.GRP>: Permission denied\n", 4},
+      {"/d, the GRI's folder", false, "c/i", FileOperation::ListFolder,
+       "Can't write outputfile <C:\\I\\MAIN.GRI>: Permission denied\n", 6},
+      {"/c, the GRP's link", true, "c/g/main.grp", FileOperation::FinalTarget,
+       "Can't write outfile <C:\\G\\MAIN.GRP>: Permission denied\n", 2},
+  };
+  for (const Case& c : cases) {
+    TestFiles files;
+    files.files = {{"c/g/main.grp", oneItemGroup()}, {"c/i/main.gri", kOldGri}};
+    if (c.creating) {
+      files.files["c/i/main.gri"] = "[Group Info]\r\nPRGName=G\r\n";
+    }
+    const auto before = files.files;
+    files.faulty.failError = EACCES;
+    files.faulty.shouldFail = [&c](const FileOperation& operation) {
+      return operation.kind == c.kind && operation.name == c.failsOn;
+    };
+    std::ostringstream console;
+    int exitCode = 0;
+    try {
+      if (c.creating) {
+        createGroupFile(files.faulty, drives, "C:\\G\\MAIN.GRP", "C:\\I\\MAIN.GRI", false, console,
+                        {}, 0);
+      } else {
+        decompileGroupFile(
+            files.faulty, drives, "C:\\G\\MAIN.GRP", "C:\\I\\MAIN.GRI", false,
+            [] { return std::tm{}; }, console, {}, 0);
+      }
+    } catch (const ProgramExit& exit) {
+      exitCode = exit.code;
+    }
+    EXPECT_EQ(console.str(), c.console) << c.what;
+    EXPECT_EQ(exitCode, c.exitCode) << c.what;
+    EXPECT_EQ(files.files, before) << c.what;
+  }
 }
 
 }  // namespace

@@ -82,10 +82,11 @@ bool GriLines::readPart() {
       fileEnded_ = true;
       break;
     }
-    // A long line is cut between two characters, so each part converts on its own; one that
-    // goes on past a character's length holds no UTF-8 and is cut all the same.
+    // A long line is cut between two characters, so each part converts, or is looked at as
+    // UTF-8, on its own; one that goes on past a character's length holds no UTF-8 and is cut
+    // all the same.
     if (part_.size() >= kPartSize &&
-        (codePage_ == 0 || !platform::isUtf8Continuation(c) || part_.size() >= kPartSize + 4)) {
+        (!platform::isUtf8Continuation(c) || part_.size() >= kPartSize + 4)) {
       break;
     }
     file_.sbumpc();
@@ -103,11 +104,18 @@ bool GriLines::readPart() {
     }
     if (part_.starts_with(kByteOrderMark)) {
       part_.erase(0, kByteOrderMark.size());
+      // Only a UTF-8 editor writes the mark; such text is not the group's own bytes.
+      codePage_ = codePage_ == 0 ? platform::kDefaultCodePage : codePage_;
     }
   }
   if (part_.find('\0') != std::string::npos) {
     stop_ = GriStop::NotText;
     return false;
+  }
+  if (codePage_ == 0) {
+    const platform::Utf8Kind kind = platform::utf8Kind(part_);
+    sawMultibyte_ = sawMultibyte_ || kind == platform::Utf8Kind::Multibyte;
+    sawNotUtf8_ = sawNotUtf8_ || kind == platform::Utf8Kind::NotUtf8;
   }
   if (part_.empty() && !endsLine) {
     return false;

@@ -21,9 +21,10 @@ struct GriPiece {
 };
 
 /// The lines of a GRI file in the pieces they are read in. A line ends at LF, CR LF counts as
-/// LF, Ctrl-Z ends the text, a leading UTF-8 byte-order mark is skipped, and a line longer than
-/// 254 characters goes on as a piece of its own. With a code page each line's UTF-8 is converted
-/// to it first, so the 254 count code-page bytes. Lines are taken from the file one at a time (a
+/// LF, Ctrl-Z ends the text, and a line longer than 254 characters goes on as a piece of its own.
+/// With a code page each line's UTF-8 is converted to it first, so the 254 count code-page bytes.
+/// A leading UTF-8 byte-order mark is skipped and says the text is UTF-8: without a code page it
+/// is then read for the default one. Lines are taken from the file one at a time (a
 /// very long one in parts, so memory stays bounded); a line or part that cannot be given ends the
 /// text before any piece that reaches into it, and stop() says why.
 class GriLines {
@@ -33,6 +34,12 @@ class GriLines {
 
   /// Gives the next piece; false at the end of the text or at a stop.
   bool next(GriPiece& piece);
+
+  /// The code page the text is converted to; 0 while its bytes are given as they are.
+  int codePage() const { return codePage_; }
+  /// True when, without a code page, every byte given so far is UTF-8 and some character lies
+  /// beyond ASCII: text most likely written for a code page.
+  bool looksLikeUtf8() const { return codePage_ == 0 && sawMultibyte_ && !sawNotUtf8_; }
 
   /// Why the text ended early, or None.
   GriStop stop() const { return stop_; }
@@ -68,6 +75,8 @@ class GriLines {
   std::size_t line_ = 0;         ///< number of the line of the last piece
   bool pieceBeginsLine_ = true;  ///< the next piece begins a line
   bool textEnded_ = false;       ///< no piece is left
+  bool sawMultibyte_ = false;    ///< a part read as bytes held a UTF-8 character beyond ASCII
+  bool sawNotUtf8_ = false;      ///< a part read as bytes held bytes that are not UTF-8
   GriStop stop_ = GriStop::None;
   bool stopLineIsSection_ = false;
   std::string badCharacter_;

@@ -74,7 +74,7 @@ TEST(GriLines, ReadsDosTextInPiecesOfAtMost254Characters) {
        std::string(254, 'y') + "\rb\n", Pieces{{std::string(254, 'y'), 1}, {"\rb", 1}}},
       {"254 characters at the end of the text", std::string(254, 'w'),
        Pieces{{std::string(254, 'w'), 1}}},
-      {"a byte-order mark is skipped at the start only", "\xEF\xBB\xBF[A]\n\xEF\xBB\xBFx",
+      {"a byte-order mark after the start is text", "[A]\n\xEF\xBB\xBFx",
        Pieces{{"[A]", 1}, {"\xEF\xBB\xBFx", 2}}},
       {"a group's magic after a byte-order mark is text", "\xEF\xBB\xBFPMCC", Pieces{{"PMCC", 1}}},
       {"nothing", "", Pieces{}},
@@ -206,6 +206,55 @@ TEST(GriLines, AVeryLongLineIsReadInPartsThatKeepCharactersAndLineEndsWhole) {
   std::vector<Piece> given = longLine(part, 'd', "");
   given.pop_back();  // the last four bytes want the next part
   EXPECT_EQ(stopped.pieces, given);
+}
+
+TEST(GriLines, AByteOrderMarkMakesTheTextUtf8ForTheDefaultCodePageUnlessOneIsGiven) {
+  const std::string marked = "\xEF\xBB\xBF[Caf\xC3\xA9]\n";
+  std::istringstream in(marked);
+  GriLines lines(*in.rdbuf(), 0);
+  GriPiece piece;
+  ASSERT_TRUE(lines.next(piece));
+  EXPECT_EQ(piece.text, "[Caf\xE9]");
+  EXPECT_EQ(lines.codePage(), platform::kDefaultCodePage);
+  EXPECT_FALSE(lines.looksLikeUtf8());
+
+  // A code page given stays; U+0429 is 0xD9 in 1251 and has no place in 1252.
+  const std::string cyrillic = "\xEF\xBB\xBF[\xD0\xA9]\n";
+  const std::vector<Piece> pieces{{"[\xD9]", 1}};
+  EXPECT_EQ(readAll(cyrillic, 1251).pieces, pieces);
+  const Reading unmarked = readAll(cyrillic, 0);
+  EXPECT_EQ(unmarked.stop, GriStop::NoCodePoint);
+  EXPECT_EQ(unmarked.badCharacter, "U+0429");
+}
+
+TEST(GriLines, TextReadAsBytesLooksLikeUtf8WhenAllOfItIsAndSomeCharacterIsBeyondAscii) {
+  const std::size_t part = 64 * 1024;
+  struct Case {
+    const char* what;
+    std::string text;
+    int codePage;
+    bool looksLikeUtf8;
+  };
+  const Case cases[] = {
+      {"UTF-8 of a code page character", "[A]\r\nCommand=caf\xC3\xA9.exe\r\n", 0, true},
+      {"UTF-8 beyond the code pages", "[\xE2\x82\xAC \xF0\x9F\x98\x80]\n", 0, true},
+      {"ASCII only", "[Group Info]\r\nPRGName=Main\r\n", 0, false},
+      {"the group's own bytes", "[Caf\xE9]\r\n", 0, false},
+      {"UTF-8, then a byte of a code page", "[Caf\xC3\xA9]\r\n[Caf\xE9]\r\n", 0, false},
+      {"a character cut off by the end", "[Caf\xC3", 0, false},
+      {"what follows Ctrl-Z is not read", "[Caf\xC3\xA9]\x1A\xE9", 0, true},
+      {"a character across the end of a part", std::string(part - 1, 'a') + "\xC3\xA9\n", 0, true},
+      {"read for a code page", "[Caf\xC3\xA9]\r\n", 1252, false},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.text);
+    GriLines lines(*in.rdbuf(), c.codePage);
+    GriPiece piece;
+    while (lines.next(piece)) {
+    }
+    EXPECT_EQ(lines.stop(), GriStop::None) << c.what;
+    EXPECT_EQ(lines.looksLikeUtf8(), c.looksLikeUtf8) << c.what;
+  }
 }
 
 }  // namespace

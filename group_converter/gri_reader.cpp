@@ -18,6 +18,10 @@ using platform::equalsIgnoringCase;
 
 namespace {
 
+/// Warnings held until the first "[Group Info]" line may take this much before they are shown
+/// anyway, so memory stays bounded whatever the file holds.
+constexpr std::size_t kHeldWarningBytes = 256 * 1024;
+
 /// A key line split at its first "=".
 struct KeyLine {
   std::string_view key;    ///< text before the "=", as written
@@ -117,6 +121,14 @@ class GriReader {
     if (line.front() == '[') {
       if (equalsIgnoringCase(line, "[Group Info]")) {
         headerMode_ = true;
+        if (!group_.hasGroupSection) {
+          group_.hasGroupSection = true;
+          // The file is a GRI file after all: what was held is due now.
+          showHeld();
+          if (heldError_) {
+            endWith(*heldError_);
+          }
+        }
       } else {
         if (!line.ends_with(']')) {
           refuseInStrict("Section line without closing ]");
@@ -142,12 +154,16 @@ class GriReader {
 
   /// Ends the run with the error line for a line that `lines` could not give.
   [[noreturn]] void refuseText(const GriLines& lines) {
-    const std::string page = " not in code page " + std::to_string(options_.codePage);
+    if (heldError_) {
+      endWith(*heldError_);  // an earlier line
+    }
+    const std::string page = " not in code page " + std::to_string(lines.codePage());
     const std::string what = lines.stop() == GriStop::NotUtf8 ? "Not UTF-8 text"
                              : lines.badCharacter().empty()
                                  ? "Text" + page
                                  : "Character " + lines.badCharacter() + page;
-    refuse(lines.stopLine(), what, lines.stopLineIsSection() ? std::string_view{} : itemSection());
+    endWith(griErrorLine(options_.name, lines.stopLine(), what,
+                         lines.stopLineIsSection() ? std::string_view{} : itemSection()));
   }
 
   GroupInfo take() { return std::move(group_); }
@@ -158,17 +174,42 @@ class GriReader {
     return headerMode_ || current_ == nullptr ? std::string_view{} : std::string_view(section_);
   }
 
-  [[noreturn]] void refuse(std::size_t line, std::string_view what, std::string_view section) {
-    console_ << griErrorLine(options_.name, line, what, section) << "\n";
+  /// Shows the held warnings, then the error line `error`, and ends the run.
+  [[noreturn]] void endWith(std::string_view error) {
+    showHeld();
+    console_ << error << "\n";
     endProgram(kExitBadText);
   }
 
-  /// A warning, or under --strict the error that ends the run.
+  /// Ends the run with the error line of `line`. Before the first "[Group Info]" line the first
+  /// error is held instead: a file without one is refused as no GRI file rather than for a line.
+  void refuse(std::size_t line, std::string_view what, std::string_view section) {
+    std::string error = griErrorLine(options_.name, line, what, section);
+    if (group_.hasGroupSection) {
+      endWith(error);
+    }
+    if (!heldError_) {
+      heldError_ = std::move(error);
+    }
+  }
+
+  /// A warning, or under --strict the error that ends the run. Before the first "[Group Info]"
+  /// line warnings are held, so that a file that is no GRI file (WIN.INI, say) draws none.
   void warn(std::string_view text) {
     if (options_.strict) {
       refuse(line_, text, itemSection());
+      return;
     }
-    console_ << text << "\n";
+    held_.append(text).append("\n");
+    if (group_.hasGroupSection || held_.size() > kHeldWarningBytes) {
+      showHeld();
+    }
+  }
+
+  /// Shows the warnings held so far.
+  void showHeld() {
+    console_ << held_;
+    held_.clear();
   }
 
   /// A mistake that the plain reading passes over silently, and --strict does not.
@@ -295,6 +336,8 @@ class GriReader {
   GroupItem* current_ = nullptr;
   std::string section_;  ///< name of the current item section, as error lines give it
   bool headerMode_ = false;
+  std::string held_;                      ///< warnings not shown yet
+  std::optional<std::string> heldError_;  ///< the first error line met, not shown yet
 };
 
 }  // namespace
@@ -353,7 +396,9 @@ GroupInfo readGroupInfo(std::istream& in, const GriOptions& options, std::ostrea
     case GriStop::NoCodePoint:
       reader.refuseText(lines);
   }
-  return reader.take();
+  GroupInfo group = reader.take();
+  group.looksLikeUtf8 = lines.looksLikeUtf8();
+  return group;
 }
 
 GroupInfo readGroupInfo(std::istream& in, bool commandSections, std::ostream& console) {

@@ -33,10 +33,13 @@ std::string griErrorLine(std::string_view name, std::size_t line, std::string_vi
 
 /// Reads GRI text from `in` into a group. Warnings go to `console` as they are met; with
 /// `strict` the first is an error line instead and the run ends with kExitBadText, as it does
-/// for a text that is not UTF-8 or that the code page cannot hold. A leading byte-order mark is
-/// skipped. Input that begins with a group file's magic or holds a zero byte sets `notText` and
-/// is not read further. Item sections beyond 84 set `tooManyItems` and are not kept. Ends the
-/// run with exit code 1 when memory runs out.
+/// for a text that is not UTF-8 or that the code page cannot hold. Warnings and errors met before
+/// the first "[Group Info]" line wait for it: without one (`hasGroupSection` false) the text is
+/// no GRI file and neither is shown. A leading byte-order mark is skipped and makes the text
+/// UTF-8 for the default code page when `codePage` is 0; without a code page, text that is UTF-8
+/// beyond ASCII sets `looksLikeUtf8`. Input that begins with a group file's magic or holds a zero
+/// byte sets `notText` and is not read further. Item sections beyond 84 set `tooManyItems` and
+/// are not kept. Ends the run with exit code 1 when memory runs out.
 GroupInfo readGroupInfo(std::istream& in, const GriOptions& options, std::ostream& console);
 
 /// readGroupInfo with the options of a plain command line and `commandSections`.

@@ -165,13 +165,15 @@ TEST(GriReader, WarnsAndGoesOnWithTheNextLine) {
        "Invalid key found in header <Command>\n"},
       {"unknown show command", "[Group Info]\nDisplay=SW_NORMAL\nDisplay=SW_SHOW \n", false,
        "Invalid Display=<SW_NORMAL> in header\nInvalid Display=<SW_SHOW > in header\n"},
-      {"unknown item key", "[A]\nWorkDir=C:\\\n", false, "Invalid key found in Icon <WorkDir>\n"},
-      {"a header key in an item", "[A]\nPosX=1\n", false, "Invalid key found in Icon <PosX>\n"},
-      {"leading blanks are no comment", "[A]\n ;note\n", false,
+      {"unknown item key", "[Group Info]\n[A]\nWorkDir=C:\\\n", false,
+       "Invalid key found in Icon <WorkDir>\n"},
+      {"a header key in an item", "[Group Info]\n[A]\nPosX=1\n", false,
+       "Invalid key found in Icon <PosX>\n"},
+      {"leading blanks are no comment", "[Group Info]\n[A]\n ;note\n", false,
        "Invalid key found in Icon < ;note>\n"},
-      {"Command under /s", "[a.exe]\nCommand=b.exe\n", true,
+      {"Command under /s", "[Group Info]\n[a.exe]\nCommand=b.exe\n", true,
        "Key <Command> found, but /s command in commandline\n"},
-      {"IconTitle without /s", "[A]\nIconTitle=B\n", false,
+      {"IconTitle without /s", "[Group Info]\n[A]\nIconTitle=B\n", false,
        "Key <IconTitle found>, but no /s command in commandline\n"},
       {"key before any section", "PRGName=x\n[Group Info]\n", false,
        "Key <PRGName> found before any section\n"},
@@ -180,6 +182,53 @@ TEST(GriReader, WarnsAndGoesOnWithTheNextLine) {
   for (const Case& c : cases) {
     EXPECT_EQ(read(c.text, c.commandSections).warnings, c.warnings) << c.what;
   }
+}
+
+// A file that is no GRI file (WIN.INI, say) is refused as a whole, so nothing of it is shown;
+// a GRI file gets its warnings, or under --strict its first error, in file order all the same.
+TEST(GriReader, WarningsAndErrorsBeforeTheGroupSectionWaitForIt) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool hasGroupSection;
+    std::string warnings;
+    std::string strictError;  ///< empty: the strict read returns
+  };
+  const Case cases[] = {
+      {"an INI file", "[windows]\nload=\nrun=\n[Desktop]\nPattern=(None)\n", false, "", ""},
+      {"keys before any section", "Display=x\nfoo\n", false, "", ""},
+      {"nothing", "", false, "", ""},
+      {"a blank after the bracket names an item", "[Group Info] \nPRGName=x\n", false, "", ""},
+      {"items first", "[A]\nBogus=1\n[group info]\nFoo=2\n", true,
+       "Invalid key found in Icon <Bogus>\nInvalid key found in header <Foo>\n",
+       "line 2: Invalid key found in Icon <Bogus> in [A]"},
+      {"a key before any section", "PRGName=x\n\n[Group Info]\n", true,
+       "Key <PRGName> found before any section\n",
+       "line 1: Key <PRGName> found before any section"},
+  };
+  GriOptions strict;
+  strict.strict = true;
+  for (const Case& c : cases) {
+    const ReadResult plain = read(c.text);
+    EXPECT_EQ(plain.group.hasGroupSection, c.hasGroupSection) << c.what;
+    EXPECT_EQ(plain.warnings, c.warnings) << c.what;
+    const OptionsResult strictRead = readWith(c.text, strict);
+    if (c.strictError.empty()) {
+      EXPECT_EQ(strictRead.exitCode, 0) << c.what;
+      EXPECT_EQ(strictRead.console, "") << c.what;
+      EXPECT_FALSE(strictRead.group.hasGroupSection) << c.what;
+    } else {
+      EXPECT_EQ(strictRead.exitCode, kExitBadText) << c.what;
+      EXPECT_EQ(strictRead.console, "GRI-File <a.gri> " + c.strictError + "\n") << c.what;
+    }
+  }
+  // A text the code page cannot take ends the run at once, after the warnings met before it.
+  GriOptions utf8;
+  utf8.codePage = 1252;
+  const OptionsResult cut = readWith("[A]\nBogus=1\nPath=\xE9\n[Group Info]\n", utf8);
+  EXPECT_EQ(cut.console,
+            "Invalid key found in Icon <Bogus>\nGRI-File <a.gri> line 3: Not UTF-8 text in [A]\n");
+  EXPECT_EQ(cut.exitCode, kExitBadText);
 }
 
 TEST(GriReader, WarnedValuesAreStillTakenAndLaterLinesReplaceEarlierOnes) {
@@ -199,7 +248,8 @@ TEST(GriReader, WarnedValuesAreStillTakenAndLaterLinesReplaceEarlierOnes) {
 
 TEST(GriReader, ValuesAreTakenAsWrittenAndCutWithTheirPiece) {
   const std::string longPath(300, 'p');
-  const ReadResult result = read("[A]\nCommand= x = y \nIconFile=\nPath=" + longPath + "\n");
+  const ReadResult result =
+      read("[Group Info]\n[A]\nCommand= x = y \nIconFile=\nPath=" + longPath + "\n");
   const GroupItem& item = result.group.items.at(0);
   EXPECT_EQ(item.command, " x = y ");
   EXPECT_EQ(item.iconFile, "");
@@ -242,11 +292,20 @@ TEST(GriReader, ShortCutTakesANumberOrAReadableHotKey) {
   }
 }
 
-TEST(GriReader, ByteOrderMarkIsSkippedAndBinaryInputIsNotText) {
-  const ReadResult marked = read("\xEF\xBB\xBF[Group Info]\nPRGName=Main\n");
-  EXPECT_EQ(marked.group.title, "Main");
+TEST(GriReader, ByteOrderMarkMakesTheTextUtf8AndBinaryInputIsNotText) {
+  const ReadResult marked = read("\xEF\xBB\xBF[Group Info]\nPRGName=Caf\xC3\xA9\n");
+  EXPECT_EQ(marked.group.title, "Caf\xE9");
   EXPECT_EQ(marked.warnings, "");
   EXPECT_FALSE(marked.group.notText);
+  EXPECT_FALSE(marked.group.looksLikeUtf8);
+  // The error line names the code page the mark chose.
+  const OptionsResult outside = readWith("\xEF\xBB\xBF[Group Info]\nPRGName=\xC5\x81\n", {});
+  EXPECT_EQ(outside.console, "GRI-File <a.gri> line 2: Character U+0141 not in code page 1252\n");
+  EXPECT_EQ(outside.exitCode, kExitBadText);
+  // Without the mark the same bytes are the group's own, and look like UTF-8.
+  const ReadResult unmarked = read("[Group Info]\nPRGName=Caf\xC3\xA9\n");
+  EXPECT_EQ(unmarked.group.title, "Caf\xC3\xA9");
+  EXPECT_TRUE(unmarked.group.looksLikeUtf8);
 
   struct Case {
     const char* what;
@@ -335,21 +394,23 @@ TEST(GriReader, StrictTurnsEveryMistakeIntoAnErrorNamingLineAndSection) {
       {"header key", "[Group Info]\nPosZ=1\n", "line 2: Invalid key found in header <PosZ>"},
       {"show command", ";\n[Group Info]\nDisplay=SW_BIG\n",
        "line 3: Invalid Display=<SW_BIG> in header"},
-      {"key before any section", "PRGName=x\n", "line 1: Key <PRGName> found before any section"},
-      {"section without closing bracket", "[A]\n[Name\n",
-       "line 2: Section line without closing ] in [A]"},
-      {"line longer than a piece", "[A]\nPath=" + std::string(300, 'p') + "\n",
-       "line 2: Line longer than 254 characters in [A]"},
-      {"key line without equals sign", "[A]\nMinimized\n", "line 2: Key line without = in [A]"},
-      {"number with junk", "[A]\nIconPosX=12px\n",
-       "line 2: Invalid value <12px> for key <IconPosX> in [A]"},
+      {"key before any section", "PRGName=x\n[Group Info]\n",
+       "line 1: Key <PRGName> found before any section"},
+      {"section without closing bracket", "[Group Info]\n[A]\n[Name\n",
+       "line 3: Section line without closing ] in [A]"},
+      {"line longer than a piece", "[Group Info]\n[A]\nPath=" + std::string(300, 'p') + "\n",
+       "line 3: Line longer than 254 characters in [A]"},
+      {"key line without equals sign", "[Group Info]\n[A]\nMinimized\n",
+       "line 3: Key line without = in [A]"},
+      {"number with junk", "[Group Info]\n[A]\nIconPosX=12px\n",
+       "line 3: Invalid value <12px> for key <IconPosX> in [A]"},
       {"number without digits", "[Group Info]\nPosY=\n", "line 2: Invalid value <> for key <PosY>"},
-      {"minimized neither 0 nor 1", "[A]\nMinimized=yes\n",
-       "line 2: Invalid value <yes> for key <Minimized> in [A]"},
-      {"hot key text", "[A]\nShortCut=Ctrl+Win+D\n",
-       "line 2: Invalid value <Ctrl+Win+D> for key <ShortCut> in [A]"},
-      {"IconTitle without /s", "[A]\r\nIconTitle=B\r\n",
-       "line 2: Key <IconTitle found>, but no /s command in commandline in [A]"},
+      {"minimized neither 0 nor 1", "[Group Info]\n[A]\nMinimized=yes\n",
+       "line 3: Invalid value <yes> for key <Minimized> in [A]"},
+      {"hot key text", "[Group Info]\n[A]\nShortCut=Ctrl+Win+D\n",
+       "line 3: Invalid value <Ctrl+Win+D> for key <ShortCut> in [A]"},
+      {"IconTitle without /s", "[Group Info]\r\n[A]\r\nIconTitle=B\r\n",
+       "line 3: Key <IconTitle found>, but no /s command in commandline in [A]"},
   };
   GriOptions strict;
   strict.strict = true;

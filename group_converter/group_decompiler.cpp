@@ -8,6 +8,7 @@
 
 #include "group_format.h"
 #include "platform/code_page.h"
+#include "platform/utf8_text.h"
 #include "version.h"
 
 namespace tavlin {
@@ -75,6 +76,28 @@ class GriWriter {
   std::optional<UnconvertibleText> fault_;
 };
 
+/// The "; Source File <name>" comment as one line that reads back as a comment: a line feed or a
+/// Ctrl-Z in the name, which would end the line or the text, shows as "?", and a name too long
+/// for a line of 254 characters keeps its end (the file's own name) behind "...", cut between
+/// UTF-8 characters, whose bytes are never fewer in a code page.
+std::string sourceFileLine(std::string_view name) {
+  constexpr std::string_view kOpening = "; Source File <";
+  constexpr std::string_view kCut = "...";
+  std::string shown(name);
+  std::ranges::replace(shown, '\n', '?');
+  std::ranges::replace(shown, '\x1A', '?');
+  const std::size_t room = kMaxTextLength - kOpening.size() - 1;
+  if (shown.size() > room) {
+    std::size_t from = shown.size() - (room - kCut.size());
+    while (from < shown.size() &&
+           platform::isUtf8Continuation(static_cast<unsigned char>(shown[from]))) {
+      ++from;
+    }
+    shown = std::string(kCut) + shown.substr(from);
+  }
+  return std::string(kOpening) + shown + ">";
+}
+
 std::string signedText(std::uint16_t word) {
   return std::to_string(static_cast<std::int16_t>(word));
 }
@@ -89,7 +112,7 @@ void writeHeader(std::span<const std::uint8_t> image, const GroupHeader& header,
   gri.line(";");
   gri.line(";");
   // The name is the user's as typed, not a group text.
-  gri.plainLine("; Source File <", options.sourceName + ">");
+  gri.plainLine(sourceFileLine(options.sourceName));
   gri.line(";");
   gri.line("[Group Info]");
   gri.line("Display=", showCommandName(header.showCommand));

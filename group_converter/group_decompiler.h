@@ -33,7 +33,7 @@ HeaderCheck checkGroupHeader(std::span<const std::uint8_t> image);
 
 /// What the GRI text names besides the group itself.
 struct DecompileOptions {
-  std::string sourceName;        ///< the GRP file name as typed
+  std::string sourceName;        ///< the GRP file name as typed, cut to fit its comment line
   bool commandSections = false;  ///< name item sections by command line (/s)
   std::tm time{};                ///< local time for the "Decompiled at" line
   int codePage = 0;  ///< the group's texts are in this code page and go out as UTF-8; 0: as stored

@@ -130,6 +130,40 @@ TEST(Decompiler, WritesTheWholeGroupInfoText) {
   EXPECT_EQ(result.console, "");
 }
 
+// Reading cuts a line after 254 characters and goes on with the rest as a line of its own, which
+// would be a key line before any section; a line feed or Ctrl-Z would end the line or the text.
+TEST(Decompiler, SourceFileLineStaysOneCommentOfAtMost254Characters) {
+  std::string acutes;  // 300 bytes; every other one goes on a character
+  for (int i = 0; i < 150; ++i) {
+    acutes += "\xC3\xA9";
+  }
+  const std::string longName = std::string(65, 'a') + std::string(226, 'z') + "/MAIN.GRP";
+  const std::string fits(238, 'f');
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"a name as usual", "C:\\WINDOWS\\MAIN.GRP", "; Source File <C:\\WINDOWS\\MAIN.GRP>"},
+      {"a name that just fits", fits, "; Source File <" + fits + ">"},
+      {"a long name keeps its end", longName,
+       "; Source File <..." + std::string(226, 'z') + "/MAIN.GRP>"},
+      {"UTF-8 is cut between characters", acutes, "; Source File <..." + acutes.substr(66) + ">"},
+      {"line feed and Ctrl-Z", "A\nB\x1A.GRP", "; Source File <A?B?.GRP>"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream gri;
+    std::ostringstream console;
+    decompileImage(demoGroup().image(), {c.name, false, fixedTime()}, gri, console);
+    const std::vector<std::string> lines = test::crlfLines(gri.str());
+    ASSERT_EQ(lines.size(), test::crlfLines(decompile(demoGroup()).gri).size()) << c.what;
+    EXPECT_EQ(lines[6], c.line) << c.what;
+    EXPECT_LE(lines[6].size(), kMaxTextLength) << c.what;
+    EXPECT_EQ(lines[7], ";") << c.what;
+  }
+}
+
 TEST(Decompiler, CommandSectionsNameSectionsByCommandLine) {
   const std::vector<std::string> lines = itemLines(demoGroup(), true);
   ASSERT_GE(lines.size(), 10u);

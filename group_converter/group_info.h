@@ -47,6 +47,8 @@ struct GroupInfo {
   std::vector<GroupItem> items;  ///< the item sections in file order, at most 84 of them
   bool tooManyItems = false;     ///< more item sections than a group holds were read
   bool notText = false;          ///< the input began with a group's magic or held a zero byte
+  bool hasGroupSection = false;  ///< a "[Group Info]" line was read: the text is a GRI file
+  bool looksLikeUtf8 = false;    ///< read as bytes, the text was UTF-8 beyond ASCII
 };
 
 }  // namespace tavlin

@@ -173,7 +173,7 @@ TEST(HostileGriFiles, HundredThousandItemsAreRefusedWithTheOldGroupKept) {
 TEST(HostileGriFiles, TenMegabyteLineIsReadInPieces) {
   const std::string line = "Command=" + std::string(10 * 1024 * 1024, 'x');
   TemporaryDirectory dir;
-  writeBytes(dir / "long.gri", "[Long]\r\n" + line + "\r\nIconNr=4\r\n");
+  writeBytes(dir / "long.gri", "[Group Info]\r\n[Long]\r\n" + line + "\r\nIconNr=4\r\n");
   const RunResult run = runBounded(dir, {"/c", "long.grp", "long.gri"}, "10 MB line");
   EXPECT_EQ(run.exitCode, 0);
   // The first piece holds the key and 246 characters; the others are key lines of their own.

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const std::unique_ptr<platform::FileSystem> files = platform::makeHostFileSystem();
   const char* const dosDrives = std::getenv("DOS_DRIVES");
-  return tavlin::runAsProcess(args, *files, localNow, dosDrives ? dosDrives : "",
-                              platform::openStandardOutput());
+  const char* const lockWait = std::getenv("TAVLIN_LOCK_WAIT");
+  tavlin::RunEnvironment environment{dosDrives ? dosDrives : "", std::nullopt};
+  if (lockWait) {
+    environment.lockWait = lockWait;
+  }
+  return tavlin::runAsProcess(args, *files, localNow, environment, platform::openStandardOutput());
 }

@@ -11,14 +11,14 @@
 namespace tavlin {
 
 int runAsProcess(std::span<const std::string> args, platform::FileSystem& files, const Clock& clock,
-                 std::string_view dosDrives,
+                 const RunEnvironment& environment,
                  std::unique_ptr<platform::WritableFile> standardOutput) {
   // The console goes through the file layer, which counts a write that takes nothing as failed.
   OutputFile consoleFile(std::move(standardOutput));
   std::ostream console(&consoleFile);
   int code = kExitCompleted;
   try {
-    runTavlin(args, files, clock, console, dosDrives);
+    runTavlin(args, files, clock, console, environment);
   } catch (const ProgramExit& exit) {
     code = exit.code;
   } catch (const std::bad_alloc&) {

@@ -8,6 +8,7 @@
 #include "platform/ascii_text.h"
 #include "platform/code_page.h"
 #include "platform/dos_drives.h"
+#include "platform/lock_set.h"
 #include "version.h"
 
 namespace tavlin {
@@ -96,7 +97,7 @@ std::string helpText() {
 }
 
 void runTavlin(std::span<const std::string> allArgs, platform::FileSystem& files,
-               const Clock& clock, std::ostream& console, std::string_view dosDrives) {
+               const Clock& clock, std::ostream& console, const RunEnvironment& environment) {
   LongOptions options;
   const std::vector<std::string> args = takeLongOptions(allArgs, options, console);
   if (options.help) {
@@ -129,16 +130,18 @@ void runTavlin(std::span<const std::string> allArgs, platform::FileSystem& files
     console << usageLine();
     endProgram(kExitUsage);
   }
-  const platform::DriveTableParse drives = platform::parseDriveTable(dosDrives);
+  const platform::DriveTableParse drives = platform::parseDriveTable(environment.dosDrives);
   if (drives.badEntry) {
     console << "Invalid DOS_DRIVES entry <" << *drives.badEntry << ">\n";
     endProgram(kExitUsage);
   }
+  const int lockWait = platform::lockWaitSeconds(environment.lockWait);
   if (creating) {
-    createGroupFile(files, drives.drives, grpName, griName, commandSections, console, options.text);
+    createGroupFile(files, drives.drives, grpName, griName, commandSections, console, options.text,
+                    lockWait);
   } else {
     decompileGroupFile(files, drives.drives, grpName, griName, commandSections, clock, console,
-                       options.text);
+                       options.text, lockWait);
   }
 }
 

@@ -102,6 +102,26 @@ TEST(RoundTrip, EverySampleKeepsEveryFieldThroughGriAndBack) {
   }
 }
 
+// The GRI header names the GRP file as typed; a name too long for a GRI line must not turn the
+// rest of its comment into a key line that --strict refuses.
+TEST(RoundTrip, AGroupWhosePathIsLongerThanAGriLineCreatesUnderStrict) {
+  TemporaryDirectory dir;
+  const std::string folders = std::string(120, 'd') + "/" + std::string(120, 'e');
+  fs::create_directories(dir / folders);
+  const std::string grp = folders + "/TOOLS.GRP";
+  fs::copy_file(kTools, dir / grp);
+  ASSERT_EQ(runTavlin(dir.path(), {"/d", grp, "tools.gri"}).exitCode, 0);
+  const std::vector<std::string> lines = crlfLines(readBytes(dir / "tools.gri"));
+  ASSERT_GE(lines.size(), 8u);
+  EXPECT_EQ(lines[6], "; Source File <..." + grp.substr(grp.size() - 235) + ">");
+  EXPECT_EQ(lines[6].size(), 254u);
+
+  const RunResult created = runTavlin(dir.path(), {"/c", "--strict", grp, "tools.gri"});
+  EXPECT_EQ(created.output, kBanner + "10");
+  EXPECT_EQ(created.exitCode, 0);
+  EXPECT_EQ(readBytes(dir / (folders + "/TOOLS.GRb")), readBytes(kTools));
+}
+
 TEST(RoundTrip, SampleWithEmptySlotsRenumbersTagsWithTheItems) {
   TemporaryDirectory dir;
   fs::copy_file(kSamples / "dos_box" / "MAIN.GRP", dir / "main.grp");
@@ -174,8 +194,8 @@ void expectFailures(std::initializer_list<FailureCase> cases) {
     writeBytes(dir / "kept.gri", "old text\r\n");
     writeBytes(dir / "short.grp", "PMCC" + std::string(29, '\0'));
     writeBytes(dir / "lower.grp", "PMCc" + std::string(60, '\0'));
-    writeBytes(dir / "small.gri", "[A]\r\n");
-    std::string big;
+    writeBytes(dir / "small.gri", "[Group Info]\r\n[A]\r\n");
+    std::string big = "[Group Info]\r\n";
     for (int i = 0; i < 85; ++i) {
       big += "[Item " + std::to_string(i) + "]\r\n";
     }

@@ -55,7 +55,7 @@ TEST(WindowsHost, NamesOutsideTheAnsiCodePageAndBeyondMaxPathRoundTrip) {
 
 TEST(WindowsHost, ConsoleLinesEndInCrLfAndAFolderWithItsBackslashStays) {
   TemporaryDirectory dir;
-  writeBytes(dir / "small.gri", "[A]\r\n");
+  writeBytes(dir / "small.gri", "[Group Info]\r\n[A]\r\n");
   fs::create_directory(dir / "folder");
   const RunResult run = runTavlin(dir.path(), {"/c", "folder\\", "small.gri"});
   EXPECT_EQ(run.rawOutput, "Tavlin  V1.02 1994.11.22\r\nCan't create outfile <folder\\>\r\n");

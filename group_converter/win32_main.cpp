@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,12 @@ int wmain(int argc, wchar_t** argv) {
   }
   const std::unique_ptr<platform::FileSystem> files = platform::makeHostFileSystem();
   const wchar_t* const dosDrives = ::_wgetenv(L"DOS_DRIVES");
-  return tavlin::runAsProcess(args, *files, localNow,
-                              dosDrives ? platform::toUtf8(dosDrives) : std::string(),
-                              platform::openStandardOutput());
+  const wchar_t* const lockWait = ::_wgetenv(L"TAVLIN_LOCK_WAIT");
+  const std::string dosDrivesText = dosDrives ? platform::toUtf8(dosDrives) : std::string();
+  const std::string lockWaitText = lockWait ? platform::toUtf8(lockWait) : std::string();
+  tavlin::RunEnvironment environment{dosDrivesText, std::nullopt};
+  if (lockWait) {
+    environment.lockWait = lockWaitText;
+  }
+  return tavlin::runAsProcess(args, *files, localNow, environment, platform::openStandardOutput());
 }

@@ -37,7 +37,9 @@ depends=$(field Depends)
 
 dpkg-deb -x "$deb" "$work/root"
 for file in usr/bin/ormiva usr/bin/tavlin usr/share/man/man1/ormiva.1 usr/share/man/man1/tavlin.1 \
-  "usr/share/doc/$name/examples" "usr/share/doc/$name/copyright"; do
+  "usr/share/doc/$name/examples" "usr/share/doc/$name/copyright" \
+  "usr/share/doc/$name/ansible/galaxy.yml" "usr/share/doc/$name/ansible/plugins/modules/ormiva.py" \
+  "usr/share/doc/$name/ansible/plugins/modules/tavlin.py"; do
   [ -e "$work/root/$file" ] || fail "the package holds no /$file"
 done
 

@@ -1,6 +1,7 @@
 #include "platform/dos_name_lookup.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <iterator>
 #include <optional>
 #include <vector>
@@ -24,16 +25,19 @@ std::string inFolder(const std::string& folder, std::string_view part) {
 }
 
 /// The spelling under which `part` is in `folder`: `part` itself when it is there as written,
-/// else its one match ignoring case. Nothing when it is not there (or the folder can't be read);
-/// `ambiguous` is set when several entries match and none is spelled as given.
+/// else its one match ignoring case. Nothing when it is not there; `ambiguous` is set when several
+/// entries match and none is spelled as given, `error` when the folder can't be listed.
 std::optional<std::string> findPart(FileSystem& files, const std::string& folder,
-                                    std::string_view part, bool& ambiguous) {
+                                    std::string_view part, bool& ambiguous, int& error) {
   if (part == "." || part == ".." || files.exists(inFolder(folder, part)))
     return std::string(part);
   const std::optional<std::vector<std::string>> entries =
       files.listFolder(folder.empty() ? "." : folder);
-  if (!entries)
+  if (!entries) {
+    if (errno != ENOENT && errno != ENOTDIR)
+      error = errno;
     return std::nullopt;
+  }
   std::vector<std::string> matches;
   std::ranges::copy_if(*entries, std::back_inserter(matches), [part](const std::string& entry) {
     return equalsIgnoringCase(entry, part);
@@ -61,10 +65,11 @@ FoundName findDosName(FileSystem& files, std::string_view name) {
     const std::size_t end =
         std::find_if(name.begin() + start, name.end(), isSeparator) - name.begin();
     bool ambiguous = false;
+    int error = 0;
     const std::optional<std::string> spelling =
-        findPart(files, folder, name.substr(start, end - start), ambiguous);
-    if (ambiguous)
-      return {std::string(name), true};
+        findPart(files, folder, name.substr(start, end - start), ambiguous, error);
+    if (ambiguous || error != 0)
+      return {std::string(name), ambiguous, error};
     if (!spelling)
       break;
     folder = inFolder(folder, *spelling);

@@ -11,6 +11,7 @@ namespace platform {
 struct FoundName {
   std::string path;        ///< the host path to use
   bool ambiguous = false;  ///< a part matched several entries, none of them spelled as given
+  int error = 0;  ///< errno when a folder on the way could not be listed (not for a missing one)
 };
 
 /// Finds `name` as DOS would, on a host whose names keep letter case. A name that is there as
@@ -20,7 +21,8 @@ struct FoundName {
 /// the caller reports in its own words). There is no backtracking: the first part without a
 /// match ends the look-up and, with the rest of the name, keeps the spelling given, so a new file
 /// is made under its own spelling in the folder found. A name none of whose parts is there is
-/// used as written.
+/// used as written. A folder that is there but can't be listed (anything but ENOENT and ENOTDIR)
+/// is an error, never taken for a name that is not there: the caller reports it.
 FoundName findDosName(FileSystem& files, std::string_view name);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/faulty_file_system.h"
 #include "platform/testing/memory_file_system.h"
 
 namespace platform {
@@ -56,6 +57,26 @@ TEST(DosNameLookup, SeveralMatchesWithoutTheExactSpellingAreAmbiguous) {
     EXPECT_TRUE(found.ambiguous) << name;
     EXPECT_EQ(found.path, name) << name;
   }
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(DosNameLookup, AFolderThatCannotBeListedIsAnErrorNotAMissingName) {
+  testing::MemoryFileSystem files = mixedCaseTree();
+  testing::FaultyFileSystem faulty(files);
+  faulty.failError = EACCES;
+  faulty.shouldFail = [](const testing::FileOperation& op) {
+    return op.kind == testing::FileOperation::ListFolder && op.name == "c/WINDOWS";
+  };
+  const FoundName found = findDosName(faulty, "c/windows/SYSTEM.CFG");
+  EXPECT_EQ(found.error, EACCES);
+  EXPECT_EQ(found.path, "c/windows/SYSTEM.CFG");
+  // A missing folder is no error: the name is new.
+  EXPECT_EQ(findDosName(files, "c/nothere/x/NEW.CFG").error, 0);
 }
 
 }  // namespace

@@ -1,15 +1,97 @@
 #include "platform/file_replacement.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <utility>
 
+#include "platform/ascii_text.h"
+
 namespace platform {
+namespace {
+
+/// True when `error` from link(2) says the file system makes no (more) hard links of the file.
+bool noHardLinks(int error) {
+  return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS ||
+         error == EMLINK;
+}
+
+/// True when `error` from renameNoReplace says the file system has no such rename.
+bool noNoReplaceRename(int error) {
+  return error == EINVAL || error == ENOSYS || error == EPERM || error == ENOTSUP ||
+         error == EOPNOTSUPP;
+}
+
+/// Where the folder part of `path` ends: after its last "/" or "\\" (0 when it has none).
+std::size_t folderPartEnd(const std::string& path) {
+  const std::size_t separator = path.find_last_of("/\\");
+  return separator == std::string::npos ? 0 : separator + 1;
+}
+
+/// True when `text` is a number that `names` attempts give: nothing (the first) or 1 to
+/// names - 1, as written by NewFileNaming::name.
+bool attemptNumber(std::string_view text, int names) {
+  if (text.empty())
+    return true;
+  if (text.size() > 9 || text[0] == '0' || !std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) != 0;
+      }))
+    return false;
+  return std::stoi(std::string(text)) < names;
+}
+
+}  // namespace
 
 std::string NewFileNaming::name(const std::string& target, int attempt) const {
   std::string name = target + suffix;
   if (attempt > 0)
     name += std::to_string(attempt);
   return name;
+}
+
+std::optional<std::string> NewFileNaming::targetOf(const std::string& name) const {
+  // The suffix starts after at least one character of the target's own name.
+  const std::size_t first = folderPartEnd(name) + 1;
+  for (std::size_t at = name.size(); at-- > first;) {
+    const std::string_view rest = std::string_view(name).substr(at);
+    if (rest.size() >= suffix.size() && equalsIgnoringCase(rest.substr(0, suffix.size()), suffix) &&
+        attemptNumber(rest.substr(suffix.size()), names))
+      return name.substr(0, at);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::vector<std::string>> findLeftovers(FileSystem& files, const std::string& target,
+                                                      const NewFileNaming& naming) {
+  const std::size_t base = folderPartEnd(target);
+  const std::string folder = target.substr(0, base);
+  const std::string own = target.substr(base);
+  std::optional<std::vector<std::string>> entries = files.listFolder(folder.empty() ? "." : folder);
+  if (!entries) {
+    if (errno == ENOENT || errno == ENOTDIR)
+      return std::vector<std::string>();
+    return std::nullopt;
+  }
+  std::vector<std::string> leftovers;
+  for (const std::string& entry : *entries) {
+    const std::optional<std::string> made = naming.targetOf(entry);
+    if (made && equalsIgnoringCase(*made, own))
+      leftovers.push_back(folder + entry);
+  }
+  std::sort(leftovers.begin(), leftovers.end());
+  return leftovers;
+}
+
+bool renameToFreeName(FileSystem& files, const std::string& from, const std::string& to) {
+  if (files.renameNoReplace(from, to))
+    return true;
+  if (!noNoReplaceRename(errno))
+    return false;
+  if (files.exists(to)) {
+    errno = EEXIST;
+    return false;
+  }
+  return files.renameReplacing(from, to);
 }
 
 NewFile createNewFileBeside(FileSystem& files, const std::string& target,
@@ -32,7 +114,7 @@ FileReplacement::~FileReplacement() {
 }
 
 bool FileReplacement::moveOldFileAway(const std::string& backup) {
-  if (!files_.renameNoReplace(target_, backup))
+  if (!renameToFreeName(files_, target_, backup))
     return false;
   backup_ = backup;
   return true;
@@ -59,10 +141,30 @@ bool FileReplacement::closeNewFile() {
 bool FileReplacement::putInPlace(bool replacing) {
   newFile_.reset();
   const bool renamed = replacing ? files_.renameReplacing(newName_, target_)
-                                 : files_.renameNoReplace(newName_, target_);
-  if (renamed)
+                                 : renameToFreeName(files_, newName_, target_);
+  if (renamed) {
     newName_ = target_;
+    inPlace_ = true;
+  }
   return renamed;
+}
+
+bool FileReplacement::putInPlaceKeeping(const std::string& backup) {
+  newFile_.reset();
+  if (files_.link(target_, backup)) {
+    backupLinked_ = true;
+  } else {
+    if (!noHardLinks(errno))
+      return false;
+    if (files_.exists(backup)) {
+      errno = EEXIST;
+      return false;
+    }
+    if (!files_.renameReplacing(target_, backup))
+      return false;
+  }
+  backup_ = backup;
+  return putInPlace(true);
 }
 
 bool FileReplacement::flushFolder() {
@@ -80,12 +182,26 @@ bool FileReplacement::rollBack() {
     return true;
   finished_ = true;
   newFile_.reset();
-  if (created_) {
-    const int error = errno;
-    files_.remove(newName_);
-    errno = error;
+  int error = errno;
+  bool movedBack = true;
+  if (!backup_.empty()) {
+    if (backupLinked_ && !inPlace_) {
+      // The old file never left its name: the second name goes (harmless where it can't).
+      files_.remove(backup_);
+    } else {
+      // Over a new file in place, so the name is never empty.
+      movedBack = inPlace_ ? files_.renameReplacing(backup_, target_)
+                           : renameToFreeName(files_, backup_, target_);
+      if (!movedBack)
+        error = errno;
+    }
   }
-  return backup_.empty() || files_.renameNoReplace(backup_, target_);
+  // A new file beside an old one that could not be moved back stays: it tells the next run that
+  // the backup is the whole old file. A new file in place goes unless the old one is back over it.
+  if (created_ && (inPlace_ ? backup_.empty() : movedBack))
+    files_.remove(newName_);
+  errno = error;
+  return movedBack;
 }
 
 }  // namespace platform

@@ -2,7 +2,9 @@
 // A file replaced by a new one written beside it and renamed over it once complete, so the name
 // never holds a partial file; the old file may first be moved to a backup name.
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -17,7 +19,25 @@ struct NewFileNaming {
 
   /// The name tried at attempt `attempt` (0 to names - 1): `target` + suffix, then + attempt.
   std::string name(const std::string& target, int attempt) const;
+  /// The target that new file `name` was made for (`name` without the suffix and its number);
+  /// nothing when `name` is not named by this rule (a number beyond its names is not), its
+  /// suffix compared ignoring ASCII case.
+  std::optional<std::string> targetOf(const std::string& name) const;
 };
+
+/// The new files that runs left beside `target` (killed before they were put in place or
+/// removed): the entries of its folder named by `naming` for it, with any number, the names
+/// compared ignoring ASCII letter case as DOS names are, so a file left under another spelling
+/// of the target is found too. Paths are the target's folder part and the entry. Nothing, with
+/// errno set, when the folder can't be listed; a missing folder holds none.
+std::optional<std::vector<std::string>> findLeftovers(FileSystem& files, const std::string& target,
+                                                      const NewFileNaming& naming);
+
+/// Renames `from` to `to` only when `to` is free. Where the file system has no rename that
+/// refuses an existing name (EINVAL, ENOSYS, EPERM, ENOTSUP, EOPNOTSUPP from renameNoReplace, as
+/// FAT through FUSE gives), it checks that `to` is free and renames: race-free only while the
+/// caller holds the folder's lock. False with errno set (EEXIST when `to` is taken).
+bool renameToFreeName(FileSystem& files, const std::string& from, const std::string& to);
 
 /// A new file written under a name of its own.
 struct NewFile {
@@ -43,8 +63,10 @@ class FileReplacement {
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
 
-  /// Moves the old file to `backup` (never replacing a file there); false with errno set on
-  /// failure (nothing moved).
+  /// Moves the old file to `backup` (never replacing a file there: renameToFreeName, so hold the
+  /// folder's lock where the file system has no no-replace rename); false with errno set on
+  /// failure (nothing moved). The target's name is empty until putInPlace: putInPlaceKeeping
+  /// never leaves it so.
   bool moveOldFileAway(const std::string& backup);
   /// Creates the new file beside the target; null with errno set on failure.
   WritableFile* createNewFile();
@@ -54,10 +76,20 @@ class FileReplacement {
   /// Closes the new file; false with errno set on failure.
   bool closeNewFile();
   /// Drops the (closed) new file and renames it to the target: over an existing one when
-  /// `replacing`, else only when the target's name is free (the old file moved away). False with
+  /// `replacing`, else only when the target's name is free (the old file moved away; see
+  /// renameToFreeName for file systems without a rename that checks it). False with
   /// errno set on failure. Once in place the new file stands under the target's name, and a roll
   /// back removes it there.
   bool putInPlace(bool replacing);
+  /// Puts the complete, closed new file in place of the old target and keeps the old file under
+  /// `backup`, which must be free, so the target's name holds a whole file, old or new, at every
+  /// instant: the backup is made as a hard link of the old file, then the new file is renamed
+  /// over the target. Where the file system has no hard links (EPERM, ENOTSUP, EOPNOTSUPP, ENOSYS,
+  /// EMLINK), the old file is renamed to `backup` (found free first) and the new file renamed in:
+  /// call it under the folder's lock, and the complete new file stands beside the target for a
+  /// later run to find should this one be killed between the two. False with errno set (EEXIST
+  /// when `backup` is taken); a roll back then removes a backup made and puts the old file back.
+  bool putInPlaceKeeping(const std::string& backup);
   /// Flushes the target's folder to the disk (after putInPlace); false with errno set.
   bool flushFolder();
   /// Drops and removes the new file, which is not wanted after all, and finishes; false with
@@ -65,9 +97,12 @@ class FileReplacement {
   bool removeNewFile();
   /// Ends the replacement as it stands: nothing is rolled back any more.
   void finish() { finished_ = true; }
-  /// Once, unless finished: drops and removes the new file (a failure is harmless, no run takes
-  /// its name for anything) and moves the old file back from its backup name. False with errno
-  /// set when the old file could not be moved back: it stays under the backup name.
+  /// Once, unless finished: moves the old file back from its backup name (over the new file when
+  /// that is in place already; a backup made as a link is removed instead while the old file is
+  /// still in place) and drops and removes the new file (a failure is harmless, no run takes its
+  /// name for anything). False with errno set when the old file could not be moved back: it stays
+  /// under the backup name, and the new file beside the target stays too, so a later run can tell
+  /// that the backup is the whole old file.
   bool rollBack();
 
   /// The file being replaced.
@@ -86,6 +121,8 @@ class FileReplacement {
   std::unique_ptr<WritableFile> newFile_;
   bool created_ = false;
   bool finished_ = false;
+  bool inPlace_ = false;       ///< the new file stands under the target's name
+  bool backupLinked_ = false;  ///< the backup is a second name of the old file
 };
 
 }  // namespace platform

@@ -97,13 +97,16 @@ TEST(FileReplacement, ReportsAnOldFileThatCannotBeMovedBack) {
   EXPECT_FALSE(replacement.rollBack());
   EXPECT_EQ(errno, EIO);
   EXPECT_TRUE(replacement.rollBack());  // once only
-  EXPECT_EQ(files.files, (std::map<std::string, std::string>{{"x.bak", "old"}}));
+  // The new file stays beside the old one's backup: the sign for a later run that the backup is
+  // the whole old file.
+  EXPECT_EQ(files.files,
+            (std::map<std::string, std::string>{{"x.bak", "old"}, {"x.cfg.app-new", ""}}));
   std::vector<testing::FileOperation::Kind> kinds;
   for (const testing::FileOperation& op : faulty.log)
     kinds.push_back(op.kind);
-  EXPECT_EQ(kinds, (std::vector<testing::FileOperation::Kind>{
-                       testing::FileOperation::Rename, testing::FileOperation::CreateNew,
-                       testing::FileOperation::Remove, testing::FileOperation::Rename}));
+  EXPECT_EQ(kinds, (std::vector<testing::FileOperation::Kind>{testing::FileOperation::Rename,
+                                                              testing::FileOperation::CreateNew,
+                                                              testing::FileOperation::Rename}));
 }
 
 TEST(FileReplacement, RemovesAnUnwantedNewFileAndReplacesWithoutABackup) {
@@ -125,6 +128,151 @@ TEST(FileReplacement, RemovesAnUnwantedNewFileAndReplacesWithoutABackup) {
     replacement.finish();
   }
   EXPECT_EQ(files.files, (std::map<std::string, std::string>{{"x.cfg", "new"}}));
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+/// The replacement of "x.cfg" ("old") by "new", kept as "x.bak", through `files`; true when
+/// putInPlaceKeeping and the rest succeeded.
+bool replaceKeeping(FileSystem& files) {
+  FileReplacement replacement(files, "x.cfg", kNaming);
+  WritableFile* file = replacement.createNewFile();
+  if (!file || !replacement.copyAttributesFrom("x.cfg") || !file->write("new", 3) ||
+      !file->sync() || !replacement.closeNewFile() || !replacement.putInPlaceKeeping("x.bak") ||
+      !replacement.flushFolder())
+    return false;
+  replacement.finish();
+  return true;
+}
+
+TEST(FileReplacement, KeepsTheOldFileAsABackupWithAndWithoutHardLinks) {
+  for (const bool hardLinks : {true, false}) {
+    testing::MemoryFileSystem files;
+    files.hardLinks = hardLinks;
+    files.files["x.cfg"] = "old";
+    testing::FaultyFileSystem faulty(files);
+    ASSERT_TRUE(replaceKeeping(faulty)) << hardLinks;
+    EXPECT_EQ(files.files,
+              (std::map<std::string, std::string>{{"x.bak", "old"}, {"x.cfg", "new"}}));
+    // The new file is complete before the old one is touched; with hard links the name
+    // "x.cfg" is never empty, without them the complete new file stands beside it meanwhile.
+    std::vector<std::string> steps;
+    for (const testing::FileOperation& op : faulty.log)
+      steps.push_back(std::to_string(op.kind) + " " + op.name);
+    const std::string create = std::to_string(testing::FileOperation::CreateNew);
+    const std::string rename = std::to_string(testing::FileOperation::Rename);
+    const std::string link = std::to_string(testing::FileOperation::Link);
+    const std::string exists = std::to_string(testing::FileOperation::Exists);
+    const std::vector<std::string> tail =
+        hardLinks ? std::vector<std::string>{link + " x.cfg", rename + " x.cfg.app-new"}
+                  : std::vector<std::string>{link + " x.cfg", exists + " x.bak", rename + " x.cfg",
+                                             rename + " x.cfg.app-new"};
+    ASSERT_GE(steps.size(), tail.size() + 1);
+    EXPECT_EQ(steps.front(), create + " x.cfg.app-new");
+    EXPECT_EQ(
+        std::vector<std::string>(steps.end() - static_cast<long>(tail.size()) - 1, steps.end() - 1),
+        tail)
+        << hardLinks;
+  }
+}
+
+TEST(FileReplacement, RefusesATakenBackupAndRollsBackAFailureAtEveryStep) {
+  for (const bool hardLinks : {true, false}) {
+    testing::MemoryFileSystem files;
+    files.hardLinks = hardLinks;
+    files.files["x.cfg"] = "old";
+    files.files["x.bak"] = "older";
+    EXPECT_FALSE(replaceKeeping(files));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(files.files,
+              (std::map<std::string, std::string>{{"x.bak", "older"}, {"x.cfg", "old"}}));
+  }
+  // Each operation in turn fails: the files are as they were (or, past the last step that
+  // counts, replaced); never is x.cfg missing.
+  for (const bool hardLinks : {true, false}) {
+    for (int failing = 1;; ++failing) {
+      testing::MemoryFileSystem files;
+      files.hardLinks = hardLinks;
+      files.files["x.cfg"] = "old";
+      testing::FaultyFileSystem faulty(files);
+      faulty.shouldFail = [failing](const testing::FileOperation& op) {
+        return op.index == failing;
+      };
+      const bool replaced = replaceKeeping(faulty);
+      if (faulty.faults.empty() && failing > static_cast<int>(faulty.log.size()))
+        break;
+      if (replaced) {
+        EXPECT_EQ(files.files,
+                  (std::map<std::string, std::string>{{"x.bak", "old"}, {"x.cfg", "new"}}))
+            << failing;
+      } else {
+        EXPECT_EQ(files.files, (std::map<std::string, std::string>{{"x.cfg", "old"}}))
+            << hardLinks << " " << failing;
+      }
+    }
+  }
+}
+
+TEST(FileReplacement, AFailedFlushPutsTheOldFileBackOverTheNewOne) {
+  testing::MemoryFileSystem files;
+  files.files["x.cfg"] = "old";
+  testing::FaultyFileSystem faulty(files);
+  faulty.shouldFail = [](const testing::FileOperation& op) {
+    return op.kind == testing::FileOperation::SyncFolder;
+  };
+  EXPECT_FALSE(replaceKeeping(faulty));
+  EXPECT_EQ(files.files, (std::map<std::string, std::string>{{"x.cfg", "old"}}));
+  // No removal of x.cfg: the old file is renamed over the new one.
+  EXPECT_EQ(faulty.log.back().kind, testing::FileOperation::Rename);
+  EXPECT_EQ(faulty.log.back().name, "x.bak");
+}
+
+TEST(Leftovers, FindsTheNewFilesOfATargetInAnyLetterCaseAndNoOthers) {
+  testing::MemoryFileSystem files;
+  for (const char* name :
+       {"d/x.cfg.app-new", "d/X.CFG.APP-NEW3", "d/x.cfg.app-new12", "d/x.cfg", "d/x.cfg.app-newer",
+        "d/y.cfg.app-new", "d/x.app-new", "d/xx.cfg.app-new", "e/x.cfg.app-new"})
+    files.files[name] = "";
+  EXPECT_EQ(findLeftovers(files, "d/X.Cfg", kNaming),
+            (std::vector<std::string>{"d/X.CFG.APP-NEW3", "d/x.cfg.app-new", "d/x.cfg.app-new12"}));
+  files.files["x.cfg.app-new1"] = "";
+  EXPECT_EQ(findLeftovers(files, "x.cfg", kNaming), (std::vector<std::string>{"x.cfg.app-new1"}));
+  EXPECT_EQ(findLeftovers(files, "missing/x.cfg", kNaming), std::vector<std::string>());
+  EXPECT_EQ(kNaming.targetOf("d/X.CFG.APP-NEW3"), "d/X.CFG");
+  EXPECT_EQ(kNaming.targetOf("d/x.cfg"), std::nullopt);
+  EXPECT_EQ(kNaming.targetOf("d/.app-new"), std::nullopt);
+
+  // A folder that can't be listed is no empty folder.
+  testing::FaultyFileSystem faulty(files);
+  faulty.shouldFail = [](const testing::FileOperation& op) {
+    return op.kind == testing::FileOperation::ListFolder;
+  };
+  EXPECT_EQ(findLeftovers(faulty, "d/x.cfg", kNaming), std::nullopt);
+  EXPECT_EQ(errno, EIO);
+}
+
+TEST(RenameToFreeName, FallsBackToACheckedRenameWhereNoReplaceIsMissing) {
+  /// renameNoReplace as FAT through FUSE answers it.
+  struct NoNoReplace : testing::MemoryFileSystem {
+    bool renameNoReplace(const std::string&, const std::string&) override {
+      errno = EPERM;
+      return false;
+    }
+  } files;
+  files.files["a"] = "1";
+  files.files["b"] = "2";
+  EXPECT_FALSE(renameToFreeName(files, "a", "b"));
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_TRUE(renameToFreeName(files, "a", "c"));
+  EXPECT_EQ(files.files, (std::map<std::string, std::string>{{"b", "2"}, {"c", "1"}}));
+  // Other failures stay failures.
+  testing::MemoryFileSystem plain;
+  EXPECT_FALSE(renameToFreeName(plain, "a", "c"));
+  EXPECT_EQ(errno, ENOENT);
 }
 
 }  // namespace

@@ -49,6 +49,19 @@ struct FileTarget {
   int error = 0;  ///< errno when a link could not be followed or looked at (ELOOP after 40 links)
 };
 
+/// The exclusive lock of one folder, held by the operating system for the process: dropped when
+/// this object goes, and when the process ends however it ends, so a killed run never blocks the
+/// next. A lock of the folder covers every file in it, with the names made beside each one.
+class FolderLock {
+ public:
+  virtual ~FolderLock() = default;
+  /// The folder's identity, the same for every name of it (a set of held locks is keyed by it).
+  virtual const std::string& key() const = 0;
+  /// Tries once to take the lock; false with errno set when that fails: EWOULDBLOCK while another
+  /// process (or another lock object of this process) holds it.
+  virtual bool tryTake() = 0;
+};
+
 /// The files of a host. Abstract so tests can substitute files in memory or make any step fail.
 class FileSystem {
  public:
@@ -60,7 +73,8 @@ class FileSystem {
   /// Creates `name` empty for writing only when no file of that name is there (O_EXCL); null with
   /// errno set on failure (EEXIST when the name is taken).
   virtual std::unique_ptr<WritableFile> createNew(const std::string& name) = 0;
-  /// True when `name` can be opened for reading and writing.
+  /// True when `name` can be opened for reading and writing; false with errno set when not
+  /// (EISDIR for a folder).
   virtual bool canOpenReadWrite(const std::string& name) = 0;
   /// Deletes `name`; false with errno set on failure.
   virtual bool remove(const std::string& name) = 0;
@@ -74,8 +88,8 @@ class FileSystem {
   virtual bool exists(const std::string& name) = 0;
   /// What `name` is, a link counting as what it leads to.
   virtual FileKind kindOf(const std::string& name) = 0;
-  /// The names in folder `folder` ("." and ".." left out), in no particular order; nothing when
-  /// the folder can't be read whole.
+  /// The names in folder `folder` ("." and ".." left out), in no particular order; nothing, with
+  /// errno set, when the folder can't be read whole (ENOENT or ENOTDIR when it is not there).
   virtual std::optional<std::vector<std::string>> listFolder(const std::string& folder) = 0;
   /// Follows the links of `name`, through every further link, to their final target (which need
   /// not exist) and tells what is there. A name that is no link is its own target; a name whose
@@ -90,6 +104,14 @@ class FileSystem {
   /// survive a power cut; false with errno set when that fails. A file system that cannot flush
   /// a folder (EINVAL, ENOTSUP) has nothing to flush: true.
   virtual bool syncFolder(const std::string& name) = 0;
+  /// Makes `to` a second name (a hard link) of file `from`, never replacing an existing `to`;
+  /// false with errno set (EEXIST when `to` is there; EPERM, ENOTSUP, EOPNOTSUPP or ENOSYS where
+  /// the file system has no hard links, the default).
+  virtual bool link(const std::string& from, const std::string& to);
+  /// The lock of the folder that holds file `name` (not yet taken); null with errno set when there
+  /// is none to take: the folder is missing or can't be opened, or the host has no locks (ENOTSUP,
+  /// the default).
+  virtual std::unique_ptr<FolderLock> folderLock(const std::string& name);
   /// The directory part that names the current folder, as the host writes it.
   virtual std::string_view currentFolder() const { return "./"; }
   /// The separator the host writes between folders; where it is "\", "/" separates them too.

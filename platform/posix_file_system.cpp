@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,6 +110,32 @@ FileKind kindOfMode(mode_t mode) {
   return S_ISDIR(mode) ? FileKind::Folder : FileKind::Other;
 }
 
+/// True when `error` says that the file system can't hold an attribute at all (FAT through FUSE
+/// answers ENOSYS): like a refusal, no failure of the copy.
+bool attributeNotHeld(int error) {
+  return error == EPERM || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+/// A folder's lock: flock(2) on a descriptor of the folder itself, which no run renames or
+/// deletes. The kernel drops it when the descriptor goes, with the process however it ends; on
+/// FUSE file systems without locks of their own the kernel keeps it locally.
+class PosixFolderLock : public FolderLock {
+ public:
+  PosixFolderLock(int fd, std::string key) : folder_(fd, true), key_(std::move(key)) {}
+  const std::string& key() const override { return key_; }
+  bool tryTake() override {
+    int result;
+    do {
+      result = ::flock(folder_.fd(), LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+  }
+
+ private:
+  Descriptor folder_;
+  std::string key_;
+};
+
 }  // namespace
 
 std::unique_ptr<FileSystem> makeHostFileSystem() {
@@ -143,8 +170,10 @@ std::unique_ptr<WritableFile> PosixFileSystem::createNew(const std::string& name
 }
 
 bool PosixFileSystem::canOpenReadWrite(const std::string& name) {
-  if (name.empty())
+  if (name.empty()) {
+    errno = ENOENT;
     return false;
+  }
   const int fd = openRetrying(name, O_RDWR | O_CLOEXEC);
   if (fd < 0)
     return false;
@@ -174,6 +203,26 @@ bool PosixFileSystem::renameNoReplace(const std::string& from, const std::string
   return true;
 }
 
+bool PosixFileSystem::link(const std::string& from, const std::string& to) {
+  return ::link(from.c_str(), to.c_str()) == 0;
+}
+
+std::unique_ptr<FolderLock> PosixFileSystem::folderLock(const std::string& name) {
+  const int fd = openRetrying(folderOf(name), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0)
+    return nullptr;
+  struct stat info;
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return nullptr;
+  }
+  // Device and inode: every name of the folder (a link, "." or a longer path) is one lock.
+  return std::make_unique<PosixFolderLock>(
+      fd, std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino));
+}
+
 bool PosixFileSystem::renameReplacing(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
@@ -200,10 +249,12 @@ std::optional<std::vector<std::string>> PosixFileSystem::listFolder(const std::s
       names.emplace_back(name);
   }
   // A listing cut short could miss the one match and make a name look new.
-  const bool complete = errno == 0;
+  const int error = errno;
   ::closedir(dir);
-  if (!complete)
+  if (error != 0) {
+    errno = error;
     return std::nullopt;
+  }
   return names;
 }
 
@@ -247,12 +298,14 @@ bool PosixFileSystem::copyAttributes(const std::string& from, const std::string&
   // Owner and group first: changing them may clear permission bits. Only root may give a file
   // away; anyone may keep a group they belong to.
   if (::chown(to.c_str(), old.st_uid, old.st_gid) != 0) {
-    if (errno != EPERM)
+    if (!attributeNotHeld(errno))
       return false;
-    if (::chown(to.c_str(), static_cast<uid_t>(-1), old.st_gid) != 0 && errno != EPERM)
+    if (::chown(to.c_str(), static_cast<uid_t>(-1), old.st_gid) != 0 && !attributeNotHeld(errno))
       return false;
   }
-  return ::chmod(to.c_str(), old.st_mode & 0777) == 0;
+  // The new file is the process's own, so a refusal here can only be a file system without
+  // permission bits.
+  return ::chmod(to.c_str(), old.st_mode & 0777) == 0 || attributeNotHeld(errno);
 }
 
 bool PosixFileSystem::syncFolder(const std::string& name) {

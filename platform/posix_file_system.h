@@ -25,7 +25,13 @@ class PosixFileSystem : public FileSystem {
   std::optional<std::vector<std::string>> listFolder(const std::string& folder) override;
   /// lstat(2) and readlink(2) link by link, at most 40 links (ELOOP), as the kernel follows.
   FileTarget lookUp(const std::string& name) override;
+  /// Owner, group and permission bits that the file system can't hold (EPERM, ENOSYS, ENOTSUP,
+  /// EOPNOTSUPP) are skipped.
   bool copyAttributes(const std::string& from, const std::string& to) override;
+  /// link(2).
+  bool link(const std::string& from, const std::string& to) override;
+  /// flock(2) on the folder, keyed by its device and inode.
+  std::unique_ptr<FolderLock> folderLock(const std::string& name) override;
   bool syncFolder(const std::string& name) override;
 };
 

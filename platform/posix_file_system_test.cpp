@@ -131,3 +131,45 @@ TEST(ReasonText, GivesTheReasonOfAnErrno) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(PosixFileSystem, LocksAFolderUnderEveryNameOfItAgainstAnyOtherHolder) {
+  const testing::TemporaryDirectory dir;
+  PosixFileSystem files;
+  fs::create_directory(dir / "sub");
+  fs::create_directory_symlink(dir / "sub", dir / "alias");
+  std::unique_ptr<FolderLock> first = files.folderLock((dir / "sub" / "a.cfg").string());
+  std::unique_ptr<FolderLock> second = files.folderLock((dir / "alias" / "b.cfg").string());
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->key(), second->key());
+  EXPECT_NE(first->key(), files.folderLock((dir / "x").string())->key());
+  ASSERT_TRUE(first->tryTake());
+  // flock locks belong to an open folder: another one, even in this process, finds it busy.
+  EXPECT_FALSE(second->tryTake());
+  EXPECT_EQ(errno, EWOULDBLOCK);
+  first.reset();
+  EXPECT_TRUE(second->tryTake());
+  // No folder: no lock to take.
+  EXPECT_FALSE(files.folderLock((dir / "missing" / "a.cfg").string()));
+  EXPECT_EQ(errno, ENOENT);
+}
+
+TEST(PosixFileSystem, LinksWithoutReplacingAndReportsAListingThatFails) {
+  const testing::TemporaryDirectory dir;
+  PosixFileSystem files;
+  testing::writeFile(dir / "a", "1");
+  testing::writeFile(dir / "b", "2");
+  EXPECT_TRUE(files.link((dir / "a").string(), (dir / "c").string()));
+  EXPECT_EQ(testing::readFile(dir / "c"), "1");
+  EXPECT_FALSE(files.link((dir / "a").string(), (dir / "b").string()));
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_FALSE(files.listFolder((dir / "missing").string()));
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_FALSE(files.listFolder((dir / "a").string()));
+  EXPECT_EQ(errno, ENOTDIR);
+}
+
+}  // namespace
+}  // namespace platform

@@ -75,18 +75,26 @@ std::vector<TextRun> textRuns(std::string_view text) {
   return runs;
 }
 
-CodePageFault codePageFault(std::string_view text, int codePage) {
-  CodePageFault fault;
-  std::size_t at = 0;
-  while (at < text.size()) {
+Utf8Kind utf8Kind(std::string_view text) {
+  bool multibyte = false;
+  for (std::size_t at = 0; at < text.size();) {
     const std::size_t length = utf8Length(text.substr(at));
     if (length == 0) {
-      fault.notUtf8 = true;
-      return fault;
+      return Utf8Kind::NotUtf8;
     }
+    multibyte = multibyte || length > 1;
     at += length;
   }
-  for (at = 0; at < text.size(); at += utf8Length(text.substr(at))) {
+  return multibyte ? Utf8Kind::Multibyte : Utf8Kind::Ascii;
+}
+
+CodePageFault codePageFault(std::string_view text, int codePage) {
+  CodePageFault fault;
+  if (utf8Kind(text) == Utf8Kind::NotUtf8) {
+    fault.notUtf8 = true;
+    return fault;
+  }
+  for (std::size_t at = 0; at < text.size(); at += utf8Length(text.substr(at))) {
     const std::string_view character = text.substr(at, utf8Length(text.substr(at)));
     if (!convertText(character, codePage, Conversion::FromUtf8)) {
       fault.badCharacter = codePointName(character);

@@ -16,6 +16,16 @@ inline bool isUtf8Continuation(int byte) {
 /// surrogate, a code point past U+10FFFF).
 std::size_t utf8Length(std::string_view text);
 
+/// What the bytes of a text are when read as UTF-8.
+enum class Utf8Kind {
+  Ascii,      ///< no byte above 127
+  Multibyte,  ///< well-formed UTF-8 with at least one character beyond ASCII
+  NotUtf8,    ///< bytes that are not UTF-8
+};
+
+/// How `text` reads as UTF-8.
+Utf8Kind utf8Kind(std::string_view text);
+
 /// A run of a text that mixes UTF-8 with the bytes of a code page.
 struct TextRun {
   std::string_view bytes;

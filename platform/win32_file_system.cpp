@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <string_view>
 
 #include "platform/host_files.h"
@@ -112,6 +114,23 @@ DWORD attributesOf(const std::string& name) {
   return ::GetFileAttributesW(win32Path(name).c_str());
 }
 
+/// After `to` was made a second name of file `from`: true, unless the file is read-only. Windows
+/// would neither remove that second name again nor rename another file over the first, so it
+/// goes at once (the attribute cleared for the moment) and the file counts as one without hard
+/// links (EPERM): it is moved to its backup name instead.
+bool keptUnlessReadOnly(const std::string& from, const std::string& to) {
+  const DWORD attributes = attributesOf(to);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0)
+    return true;
+  const std::wstring second = win32Path(to);
+  ::SetFileAttributesW(second.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+  const bool removed = ::DeleteFileW(second.c_str()) || failWithLastError();
+  ::SetFileAttributesW(win32Path(from).c_str(), attributes);
+  if (removed)
+    errno = EPERM;
+  return false;
+}
+
 /// A name ending in "\" or "/" names a folder only, whatever the file system makes of it.
 bool endsInSeparator(const std::string& name) {
   return !name.empty() && (name.back() == '\\' || name.back() == '/');
@@ -155,6 +174,73 @@ FileKind kindOfExisting(const std::string& name, DWORD attributes) {
   return onDisk(name) ? FileKind::Regular : FileKind::Other;
 }
 
+/// A folder's lock: a named mutex whose name is made from the folder's full path in upper case, so
+/// every spelling of the folder (letter case, "." and "..") is one lock. Windows gives up a
+/// mutex whose holder ended (WAIT_ABANDONED), and that counts as taken: the process is gone. A
+/// mutex is its thread's again when taken twice, which the lock set never asks of it.
+class Win32FolderLock : public FolderLock {
+ public:
+  Win32FolderLock(HANDLE mutex, std::string key) : mutex_(mutex), key_(std::move(key)) {}
+  ~Win32FolderLock() override {
+    if (taken_)
+      ::ReleaseMutex(mutex_);
+    ::CloseHandle(mutex_);
+  }
+  Win32FolderLock(const Win32FolderLock&) = delete;
+  Win32FolderLock& operator=(const Win32FolderLock&) = delete;
+  const std::string& key() const override { return key_; }
+  bool tryTake() override {
+    const DWORD result = ::WaitForSingleObject(mutex_, 0);
+    if (result == WAIT_OBJECT_0 || result == WAIT_ABANDONED) {
+      taken_ = true;
+      return true;
+    }
+    if (result == WAIT_TIMEOUT) {
+      errno = EWOULDBLOCK;
+      return false;
+    }
+    return failWithLastError();
+  }
+
+ private:
+  HANDLE mutex_;
+  std::string key_;
+  bool taken_ = false;
+};
+
+/// The full path of the folder that holds `name`, upper case; empty (errno set) when it can't
+/// be had.
+std::wstring fullFolderPath(const std::string& name) {
+  const std::wstring wide = win32Path(name);
+  const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) {
+    failWithLastError();
+    return {};
+  }
+  std::wstring full(size, L'\0');
+  wchar_t* filePart = nullptr;
+  const DWORD length = ::GetFullPathNameW(wide.c_str(), size, full.data(), &filePart);
+  if (length == 0 || length >= size) {
+    failWithLastError();
+    return {};
+  }
+  full.resize(filePart != nullptr ? static_cast<std::size_t>(filePart - full.data()) : length);
+  while (full.size() > 1 && (full.back() == L'\\' || full.back() == L'/'))
+    full.pop_back();
+  ::CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
+  return full;
+}
+
+/// FNV-1a over the UTF-16 units of `text`: a short name for a long path.
+std::uint64_t hashOf(std::wstring_view text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const wchar_t unit : text) {
+    hash ^= static_cast<std::uint16_t>(unit);
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
 }  // namespace
 
 std::unique_ptr<FileSystem> makeHostFileSystem() {
@@ -186,7 +272,11 @@ std::unique_ptr<WritableFile> Win32FileSystem::createNew(const std::string& name
 }
 
 bool Win32FileSystem::canOpenReadWrite(const std::string& name) {
-  if (name.empty() || folderName(name))
+  if (name.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  if (refusedAsFolder(name, EISDIR))
     return false;
   HANDLE handle = openHandle(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                              OPEN_EXISTING);
@@ -218,6 +308,42 @@ bool Win32FileSystem::renameReplacing(const std::string& from, const std::string
          failWithLastError();
 }
 
+bool Win32FileSystem::link(const std::string& from, const std::string& to) {
+  // A file that another program holds open without letting it be deleted can't be replaced
+  // either, and its second name couldn't be removed again: refused before there is one.
+  HANDLE probe = ::CreateFileW(win32Path(from).c_str(), DELETE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+  if (probe == INVALID_HANDLE_VALUE)
+    return failWithLastError();
+  ::CloseHandle(probe);
+  if (::CreateHardLinkW(win32Path(to).c_str(), win32Path(from).c_str(), nullptr))
+    return keptUnlessReadOnly(from, to);
+  const DWORD error = ::GetLastError();
+  // FAT and some shares have no hard links.
+  if (error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED) {
+    errno = ENOTSUP;
+    return false;
+  }
+  return failWithLastError();
+}
+
+std::unique_ptr<FolderLock> Win32FileSystem::folderLock(const std::string& name) {
+  const std::wstring folder = fullFolderPath(name);
+  if (folder.empty())
+    return nullptr;
+  char key[32];
+  std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(hashOf(folder)));
+  // Local: the programs' files are changed by the runs of one session.
+  const std::wstring mutexName = L"Local\\folder-lock-" + toWide(key);
+  HANDLE mutex = ::CreateMutexW(nullptr, FALSE, mutexName.c_str());
+  if (mutex == nullptr) {
+    failWithLastError();
+    return nullptr;
+  }
+  return std::make_unique<Win32FolderLock>(mutex, key);
+}
+
 bool Win32FileSystem::exists(const std::string& name) {
   return attributesOf(name) != INVALID_FILE_ATTRIBUTES;
 }
@@ -234,8 +360,10 @@ std::optional<std::vector<std::string>> Win32FileSystem::listFolder(const std::s
     pattern += '\\';
   WIN32_FIND_DATAW found;
   HANDLE search = ::FindFirstFileW(win32Path(pattern + "*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE)
+  if (search == INVALID_HANDLE_VALUE) {
+    failWithLastError();  // ENOENT for a missing folder: the callers tell it from a failure
     return std::nullopt;
+  }
   std::vector<std::string> names;
   do {
     const std::wstring_view name = found.cFileName;
@@ -243,10 +371,12 @@ std::optional<std::vector<std::string>> Win32FileSystem::listFolder(const std::s
       names.push_back(toUtf8(name));
   } while (::FindNextFileW(search, &found));
   // A listing cut short could miss the one match and make a name look new.
-  const bool complete = ::GetLastError() == ERROR_NO_MORE_FILES;
+  const DWORD stop = ::GetLastError();
   ::FindClose(search);
-  if (!complete)
+  if (stop != ERROR_NO_MORE_FILES) {
+    errno = errnoOfWin32Error(stop);
     return std::nullopt;
+  }
   return names;
 }
 

@@ -32,6 +32,11 @@ class Win32FileSystem : public FileSystem {
   FileTarget lookUp(const std::string& name) override;
   /// The hidden, system and archive attributes (not read-only).
   bool copyAttributes(const std::string& from, const std::string& to) override;
+  /// CreateHardLinkW; FAT's refusal is ENOTSUP. A file held open by another program that may not
+  /// be deleted is refused (EACCES): it could not be replaced.
+  bool link(const std::string& from, const std::string& to) override;
+  /// A named mutex (Local\folder-lock-<hash of the folder's full path in upper case>).
+  std::unique_ptr<FolderLock> folderLock(const std::string& name) override;
   /// Nothing to do on Windows: true.
   bool syncFolder(const std::string& name) override;
   std::string_view currentFolder() const override;

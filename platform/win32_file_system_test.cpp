@@ -76,10 +76,50 @@ TEST(Win32FileSystem, AFolderIsListedWithoutItsDotEntriesAndAnythingThereExists)
   std::sort(names->begin(), names->end());
   EXPECT_EQ(*names, (std::vector<std::string>{"Win.cfg", "sub"}));
   EXPECT_EQ(files.listFolder((dir / "sub").string() + "\\"), std::vector<std::string>{});
+  errno = 0;
   EXPECT_FALSE(files.listFolder((dir / "none").string()));
+  EXPECT_EQ(errno, ENOENT);  // not there, which is no failure to list
   EXPECT_TRUE(files.exists((dir / "WIN.CFG").string()));
   EXPECT_TRUE(files.exists((dir / "sub").string()));
   EXPECT_FALSE(files.exists((dir / "none").string()));
+}
+
+// A read-only file could not lose a second name again: it keeps none, as where there are no
+// links.
+TEST(Win32FileSystem, AReadOnlyFileGetsNoSecondName) {
+  const testing::TemporaryDirectory dir;
+  testing::writeFile(dir / "a.cfg", "x");
+  testing::writeFile(dir / "r.cfg", "y");
+  ASSERT_TRUE(::SetFileAttributesW((dir / "r.cfg").c_str(), FILE_ATTRIBUTE_READONLY));
+  Win32FileSystem files;
+  errno = 0;
+  EXPECT_FALSE(files.link((dir / "r.cfg").string(), (dir / "r.bak").string()));
+  EXPECT_EQ(errno, EPERM);
+  EXPECT_FALSE(std::filesystem::exists(dir / "r.bak"));
+  EXPECT_NE(::GetFileAttributesW((dir / "r.cfg").c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+  ::SetFileAttributesW((dir / "r.cfg").c_str(), FILE_ATTRIBUTE_NORMAL);
+  ASSERT_TRUE(files.link((dir / "a.cfg").string(), (dir / "a.bak").string()));
+  EXPECT_EQ(testing::readFile(dir / "a.bak"), "x");
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(Win32FileSystem, LocksAFolderUnderEverySpellingOfItsName) {
+  const testing::TemporaryDirectory dir;
+  Win32FileSystem files;
+  std::filesystem::create_directory(dir / "Sub");
+  std::unique_ptr<FolderLock> first = files.folderLock((dir / "Sub" / "a.cfg").string());
+  std::unique_ptr<FolderLock> second = files.folderLock((dir / "SUB" / "." / "B.CFG").string());
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->key(), second->key());
+  EXPECT_NE(first->key(), files.folderLock((dir / "x").string())->key());
+  EXPECT_TRUE(first->tryTake());
+  first.reset();
+  EXPECT_TRUE(second->tryTake());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+#include "base/pair_result.h"
+
 namespace ormiva {
 
 /// The console as ormiva sees it: standard output, standard error and the ENTER of a pause.
@@ -20,6 +22,13 @@ class Console {
   virtual bool inputIsTerminal() = 0;
   /// Makes everything written so far visible.
   virtual void flush() = 0;
+  /// Notes why the run ends, or with --keep-going why a pair failed: `message` is the line that
+  /// says so where it is printed, `reason` the operating system's reason, empty when there is
+  /// none. Prints nothing: a console that collects the run's result keeps the first one.
+  virtual void noteFailure(std::string_view /*message*/, std::string_view /*reason*/) {}
+  /// Hands over what a pair that ran to its end did: a console that collects the run's result
+  /// keeps it.
+  virtual void notePair(const PairResult& /*result*/) {}
 
   /// The pause after an error and between help screens: waits for ENTER only where an operator
   /// can type it, so a caller's piped or redirected input is never eaten.

@@ -17,6 +17,11 @@ std::string foundOrAmbiguous(Runtime& runtime, const std::string& name, std::str
   platform::FoundName found = platform::findDosName(runtime.files, name);
   if (found.ambiguous)
     fileError(runtime, "**** ERROR **** Ambiguous file name <" + std::string(shownAs) + ">");
+  // A folder that can't be listed may well hold the file: never taken for a new name.
+  if (found.error != 0) {
+    fileError(runtime, "**** ERROR **** Can't look up <" + std::string(shownAs) +
+                           ">: " + platform::reasonText(found.error));
+  }
   return std::move(found.path);
 }
 

@@ -12,8 +12,9 @@ void readDriveTable(Runtime& runtime);
 
 /// The host path of INI, CMD or ICM file `name` as the user wrote it: its drive letter mapped
 /// (DOS_DRIVES), then looked up ignoring letter case where it is not there as written. With /V
-/// a name that this changes is shown once a run, as "Using <path> for <name>". An ambiguous name
-/// ends the run with exit code 1 and an error message naming it as written.
+/// a name that this changes is shown once a run, as "Using <path> for <name>". An ambiguous name,
+/// or one in a folder that can't be listed, ends the run with exit code 1 and an error message
+/// naming it as written.
 std::string hostFileName(Runtime& runtime, const ShortText& name);
 
 /// Backup `built` (a host path) looked up ignoring letter case, so an old backup in another

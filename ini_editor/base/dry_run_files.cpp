@@ -47,7 +47,13 @@ std::unique_ptr<platform::WritableFile> DryRunFileSystem::create(const std::stri
 
 bool DryRunFileSystem::canOpenReadWrite(const std::string& name) {
   auto found = changed_.find(name);
-  return found == changed_.end() ? real_.canOpenReadWrite(name) : found->second != nullptr;
+  if (found == changed_.end())
+    return real_.canOpenReadWrite(name);
+  if (!found->second) {
+    errno = ENOENT;  // removed by the run
+    return false;
+  }
+  return true;
 }
 
 bool DryRunFileSystem::remove(const std::string& name) {

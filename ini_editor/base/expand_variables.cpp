@@ -31,8 +31,8 @@ void expandName(Runtime& runtime, const ShortText& name, ShortText& output, Expa
   const std::string whole = converted ? *converted : runtime.environment.lookupText(entry);
   const ShortText value(whole);
   if (report) {
-    if (report->unsetName.empty() && !isVariableSet(runtime.environment, name.view()))
-      report->unsetName = name.str();
+    if (!isVariableSet(runtime.environment, name.view()))
+      report->unset.push_back(UnsetVariable{name.str(), output.size()});
     // The whole value, not the 255 characters a lookup keeps, counts towards the length.
     report->length += whole.size();
   }

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/runtime.h"
 #include "base/short_text.h"
@@ -18,9 +19,15 @@ ShortText lookupVariable(Environment& environment, std::string_view name);
 /// value is empty.
 bool isVariableSet(Environment& environment, std::string_view name);
 
+/// A %NAME% whose variable is not set.
+struct UnsetVariable {
+  std::string name;    ///< as written
+  std::size_t at = 0;  ///< where its empty value stands in the expanded text
+};
+
 /// What an expansion did beyond its text, for the checks of --strict.
 struct ExpansionReport {
-  std::string unsetName;   ///< the first %NAME% whose variable is not set, as written
+  std::vector<UnsetVariable> unset;  ///< every %NAME% whose variable is not set, in text order
   std::size_t length = 0;  ///< the length of the expanded text before the 255-character cut
 };
 

@@ -16,11 +16,15 @@ enum RuntimeErrorCode : int {
   kOutOfMemory = 203,
 };
 
-/// Prints "Runtime error <code>: <what>" as one line and ends the run with exit code `code`.
-[[noreturn]] void runtimeError(Console& console, int code, std::string_view what);
+/// Prints "Runtime error <code>: <what>" as one line, with ": <reason>" after it when `reason` (the
+/// operating system's) is not empty, and ends the run with exit code `code`.
+[[noreturn]] void runtimeError(Console& console, int code, std::string_view what,
+                               std::string_view reason = {});
 
 /// Ends the run with exit code 1 after a file error: unless silent, prints `message` as one line
-/// and waits for ENTER first.
-[[noreturn]] void fileError(Runtime& runtime, std::string_view message);
+/// and waits for ENTER first. `reason` is the operating system's reason, when there is one, for a
+/// collected result; the message says it itself where it should be shown.
+[[noreturn]] void fileError(Runtime& runtime, std::string_view message,
+                            std::string_view reason = {});
 
 }  // namespace ormiva

@@ -1,9 +1,11 @@
 #pragma once
+#include <memory>
 #include <set>
 #include <string>
 
 #include "platform/dos_drives.h"
 #include "platform/file_system.h"
+#include "platform/lock_set.h"
 
 namespace ormiva {
 
@@ -24,7 +26,8 @@ struct Options {
   bool sections = false;   ///< --sections (with --get): prints the section names instead
   bool noPause = false;    ///< --no-pause: the messages as usual, never a pause
   bool keepGoing = false;  ///< --keep-going: an ICM batch runs every pair after a failing one
-  int codePage = 0;  ///< --utf8, --codepage=N: CMD and ICM text is UTF-8, the INI's this code page
+  int codePage = 0;   ///< --utf8, --codepage=N: CMD and ICM text is UTF-8, the INI's this code page
+  bool json = false;  ///< --json: one JSON object of the run's result, nothing else, no pause
 };
 
 /// What a run keeps of the DOS file names it meets.
@@ -48,6 +51,9 @@ struct Runtime {
   InterpreterEnvironment& shellVariables;  ///< the command interpreter's environment (S lines)
   Options options;
   DosNameState dosNames{};  ///< filled as the run goes
+  /// The folder locks the run holds, shared by every copy of the Runtime (and by the
+  /// shell-environment file), so a run never waits for a lock it holds itself.
+  std::shared_ptr<platform::LockSet> locks = std::make_shared<platform::LockSet>();
 };
 
 }  // namespace ormiva

@@ -32,7 +32,7 @@ bool LineReader::fill() {
     return false;
   long count = file_.read(buffer_.get(), bufferSize_);
   if (count < 0) {
-    runtimeError(console_, kDiskReadError, "can't read <" + name_ + ">: " + reason());
+    runtimeError(console_, kDiskReadError, "can't read <" + name_ + ">", reason());
   }
   position_ = 0;
   end_ = static_cast<std::size_t>(count);
@@ -42,7 +42,7 @@ bool LineReader::fill() {
     while (count > 0 && end_ < kUtf8Mark.size() && end_ < bufferSize_) {
       count = file_.read(buffer_.get() + end_, bufferSize_ - end_);
       if (count < 0)
-        runtimeError(console_, kDiskReadError, "can't read <" + name_ + ">: " + reason());
+        runtimeError(console_, kDiskReadError, "can't read <" + name_ + ">", reason());
       end_ += static_cast<std::size_t>(count);
     }
     startsWithMark_ = std::string_view(buffer_.get(), end_).starts_with(kUtf8Mark);
@@ -65,7 +65,7 @@ bool LineReader::startsWithUtf8Mark() {
 
 void LineReader::close() {
   if (!file_.close()) {
-    runtimeError(console_, kDiskWriteError, "can't close <" + name_ + ">: " + reason());
+    runtimeError(console_, kDiskWriteError, "can't close <" + name_ + ">", reason());
   }
 }
 
@@ -174,7 +174,7 @@ void LineWriter::writeSlow(std::string_view text) {
   flush();
   if (text.size() >= kWriteBufferSize) {
     if (!file_.write(text.data(), text.size())) {
-      runtimeError(console_, kDiskWriteError, "can't write <" + name_ + ">: " + reason());
+      runtimeError(console_, kDiskWriteError, "can't write <" + name_ + ">", reason());
     }
     return;
   }
@@ -186,7 +186,7 @@ void LineWriter::flush() {
   if (used_ == 0)
     return;
   if (!file_.write(buffer_.get(), used_)) {
-    runtimeError(console_, kDiskWriteError, "can't write <" + name_ + ">: " + reason());
+    runtimeError(console_, kDiskWriteError, "can't write <" + name_ + ">", reason());
   }
   used_ = 0;
 }
@@ -195,9 +195,9 @@ void LineWriter::close() {
   flush();
   // A flush that fails is a write that failed: the data may never reach the disk.
   if (!file_.sync())
-    runtimeError(console_, kDiskWriteError, "can't write <" + name_ + ">: " + reason());
+    runtimeError(console_, kDiskWriteError, "can't write <" + name_ + ">", reason());
   if (!file_.close()) {
-    runtimeError(console_, kDiskWriteError, "can't close <" + name_ + ">: " + reason());
+    runtimeError(console_, kDiskWriteError, "can't close <" + name_ + ">", reason());
   }
 }
 

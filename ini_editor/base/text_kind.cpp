@@ -96,8 +96,6 @@ std::optional<bool> isTextFile(platform::ReadableFile& file) {
     text = !(first && startsAsUtf16(block)) && !holdsNul(block, ended);
     first = false;
   }
-  if (!file.close())
-    return std::nullopt;
   return text;
 }
 
@@ -111,8 +109,8 @@ std::unique_ptr<platform::ReadableFile> readCommandText(Runtime& runtime,
                                                         std::string_view name, CommandText kind) {
   auto content = std::make_shared<std::string>();
   if (!platform::readAll(file, *content)) {
-    runtimeError(runtime.console, kDiskReadError,
-                 "can't read <" + std::string(name) + ">: " + platform::reasonText(errno));
+    runtimeError(runtime.console, kDiskReadError, "can't read <" + std::string(name) + ">",
+                 platform::reasonText(errno));
   }
   if (!isTextContent(*content))
     refuseNonText(runtime, name);

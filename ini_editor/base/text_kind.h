@@ -16,8 +16,8 @@ inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 /// with a UTF-16 mark and holds no NUL byte ahead of its first Ctrl-Z, where the text ends.
 bool isTextContent(std::string_view content);
 
-/// isTextContent for the whole of `file`, read in large blocks and closed; nullopt with errno set
-/// when a read or the close fails.
+/// isTextContent for the whole of `file`, read in large blocks (the caller closes it); nullopt
+/// with errno set when a read fails.
 std::optional<bool> isTextFile(platform::ReadableFile& file);
 
 /// Ends the run with exit code 1: "<name> is not a text file (UTF-16 or binary)".

@@ -32,8 +32,8 @@ bool iniHasKey(Runtime& runtime, const ShortText& iniName, std::string_view word
     // for one without keys, or the run would drop or keep lines it was told not to.
     if (errno == ENOENT || errno == ENOTDIR)
       return false;
-    runtimeError(runtime.console, kDiskReadError,
-                 "can't open <" + iniName.str() + ">: " + platform::reasonText(errno));
+    runtimeError(runtime.console, kDiskReadError, "can't open <" + iniName.str() + ">",
+                 platform::reasonText(errno));
   }
   LineReader reader(*file, iniName.str(), runtime.console, LongLines::Keep);
   bool found = false;

@@ -13,6 +13,7 @@ namespace {
 constexpr std::uint8_t kLastSegment = 255;
 
 [[noreturn]] void failQuery(Console& console, const Options& options, const char* message) {
+  console.noteFailure(message, {});
   if (!options.silent)
     console.printLine(message);
   platform::endProgram(1);

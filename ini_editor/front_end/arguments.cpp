@@ -33,6 +33,7 @@ constexpr LongOption kLongOptions[] = {
     {"--SECTIONS", &Options::sections},
     {"--NO-PAUSE", &Options::noPause},
     {"--KEEP-GOING", &Options::keepGoing},
+    {"--JSON", &Options::json},
 };
 
 /// Long option `word` (upper-cased); null when `word` is none.
@@ -94,16 +95,25 @@ bool parseCommandLine(Console& console, const std::vector<std::string>& args, Op
   names = FileNames{};
   // A script reads --get's standard output: no mistake there ever shows the help screens.
   const bool getRequested = mentionsLongOption(args, "--GET");
+  // The result of --json is its standard output: the reason goes into it, no help screens.
+  const bool jsonRequested = mentionsLongOption(args, "--JSON");
   bool haveFirst = false;
   bool haveSecond = false;
   bool refused = false;
   bool switchesEnded = false;
   auto stop = [&](const ShortText& reason) {
-    showHelp(console, reason.view());
+    console.noteFailure(reason.view(), {});
+    if (jsonRequested) {
+      console.printLine(reason.view());
+    } else {
+      showHelp(console, reason.view());
+    }
     refused = true;
   };
   auto refuse = [&](std::string_view what) {
-    console.printErrorLine(std::string("ormiva: ").append(what));
+    const std::string line = std::string("ormiva: ").append(what);
+    console.noteFailure(line, {});
+    console.printErrorLine(line);
     refused = true;
   };
 
@@ -120,6 +130,10 @@ bool parseCommandLine(Console& console, const std::vector<std::string>& args, Op
       if (const LongOption* option = findLongOption(word)) {
         options.*(option->flag) = option->value;
         // Like /?, --help and --version end the command line; what follows is never looked at.
+        if (options.help && jsonRequested) {
+          refuse("--help shows no JSON: run it without --json");
+          return false;
+        }
         if (options.help || options.version)
           return true;
       } else if (word == "--UTF8") {
@@ -184,7 +198,9 @@ bool parseCommandLine(Console& console, const std::vector<std::string>& args, Op
   if (refused)
     return false;
 
-  if (options.get) {
+  if (options.get && jsonRequested) {
+    refuse("--get prints its values, not JSON: run it without --json");
+  } else if (options.get) {
     if (!haveFirst || (!options.sections && !haveSecond)) {
       refuse(kGetNeeds);
     } else if (options.sections && haveSecond) {

@@ -30,7 +30,8 @@ bool mentionsLongOption(const std::vector<std::string>& args, std::string_view w
 /// --help and --version end the command line at once; of --strict and --no-strict the last one
 /// counts. A mistake in the DOS switches or names shows the help screens with the reason; a
 /// mistake in a long option, or any mistake of a command line with --get (but /?), prints one
-/// line "ormiva: ..." on standard error instead. Both give false.
+/// line "ormiva: ..." on standard error instead; with --json, the reason line alone (--help and
+/// --get are refused there). Each refusal is noted on `console` as the failure. All give false.
 bool parseCommandLine(Console& console, const std::vector<std::string>& args, Options& options,
                       FileNames& names);
 

@@ -84,16 +84,22 @@ IcmPair readPairLine(Runtime& runtime, const IcmLine& read) {
   if (!line.empty() && line[0] == ';')
     return pair;
   const bool blank = trimRight(line.view()).empty();
-  if (!blank)
-    pair.problem = readingProblem(line.view(), report, read.cut);
+  const ShortText expanded = line;
   ConditionOutcome outcome = ConditionOutcome::NoCondition;
-  if (line.size() > 1 && line[0] == 'I') {
-    const ShortText before = line;
+  if (line.size() > 1 && line[0] == 'I')
     outcome = evaluateCondition(runtime, line, nullptr);
-    // A pair whose INI file merely begins with "I" is read as a pair after the message.
-    if (outcome == ConditionOutcome::NoCondition && pair.problem.empty())
-      pair.problem = unknownCondition(before.view());
+  if (!blank) {
+    // The names of a line whose condition fails are never used, nor are the variables in them.
+    const std::size_t unusedFrom =
+        outcome == ConditionOutcome::Fails
+            ? static_cast<std::size_t>(conditionTextStart(expanded.view()) - 1)
+            : std::string_view::npos;
+    pair.problem = readingProblem(expanded.view(), report, read.cut, unusedFrom);
   }
+  // A pair whose INI file merely begins with "I" is read as a pair after the message.
+  if (outcome == ConditionOutcome::NoCondition && pair.problem.empty() && expanded.size() > 1 &&
+      expanded[0] == 'I')
+    pair.problem = unknownCondition(expanded.view());
   const PairLine names = splitPairLine(line.view());
   if (names.iniName.empty() || names.cmdName.empty()) {
     if (!blank && outcome != ConditionOutcome::Fails && pair.problem.empty()) {

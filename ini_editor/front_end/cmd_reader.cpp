@@ -9,6 +9,7 @@
 #include "base/text_file.h"
 #include "base/text_functions.h"
 #include "base/text_kind.h"
+#include "conditions/condition.h"
 #include "front_end/cmd_entries.h"
 #include "front_end/cmd_line.h"
 #include "platform/file_system.h"
@@ -51,11 +52,10 @@ PreparedLine prepareLine(Runtime& runtime, const LineReader& reader, const std::
   PreparedLine prepared;
   ExpansionReport report;
   prepared.line = expandVariables(runtime, ShortText(raw), &report, runtime.options.codePage);
+  const ShortText expanded = prepared.line;
   // Comments and blank lines are dropped on purpose; nothing in them is refused.
   const bool ignorable =
       trimRight(prepared.line.view()).empty() || prepared.line.view().starts_with(';');
-  if (!ignorable)
-    prepared.problem = readingProblem(prepared.line.view(), report, reader.lastLineWasCut());
   // "?" is looked for only here, ahead of any condition prefix.
   if (!prepared.line.empty() && prepared.line[0] == '?') {
     prepared.line = ShortText(prepared.line.view().substr(1));
@@ -64,7 +64,16 @@ PreparedLine prepareLine(Runtime& runtime, const LineReader& reader, const std::
   const ShortText beforeCondition = prepared.line;
   ConditionOutcome outcome = ConditionOutcome::NoCondition;
   prepared.kind = classifyCommand(runtime, prepared.line, iniName, &outcome);
-  if (!ignorable && prepared.problem.empty())
+  if (ignorable)
+    return prepared;
+  // The command of a line whose condition fails is never used, nor are the variables in it.
+  std::size_t unusedFrom = std::string_view::npos;
+  if (outcome == ConditionOutcome::Fails) {
+    unusedFrom = expanded.size() - beforeCondition.size() +
+                 static_cast<std::size_t>(conditionTextStart(beforeCondition.view()) - 1);
+  }
+  prepared.problem = readingProblem(expanded.view(), report, reader.lastLineWasCut(), unusedFrom);
+  if (prepared.problem.empty())
     prepared.problem =
         commandProblem(beforeCondition.view(), outcome, prepared.line.view(), prepared.kind);
   return prepared;

@@ -32,6 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::testing::readFile;
 using platform::testing::runProcess;
+using platform::testing::writeFile;
 using testing::lines;
 using Tree = std::map<std::string, std::string>;
 
@@ -225,7 +226,7 @@ TEST(CommandLine, LongHelpAndVersionPrintWithoutPausesAndEndWithZero) {
     for (const char* option :
          {"--help", "--version", "--strict", "--no-strict", "--get <ini-file> [section]key\n",
           "--get <ini-file> [section]\n", "--get <ini-file> --sections\n", "--dry-run", "--diff",
-          "--skip-unchanged", "--no-pause", "--keep-going"}) {
+          "--skip-unchanged", "--no-pause", "--keep-going", "--json"}) {
       // Appended, not "\n" + option: MinGW g++ 12 at -O3 warns, wrongly, on the sum.
       EXPECT_NE(run.out.find(std::string("\n").append(option)), std::string::npos) << option;
     }
@@ -262,6 +263,37 @@ TEST(Get, AFileThatCannotBeReadIsExitCode2WithTheReasonOnStandardErrorOnly) {
     EXPECT_EQ(run.err, *silent ? "" : "ormiva: can't open SYSTEM.INI: Permission denied\n");
   }
   fs::permissions(scratch / "SYSTEM.INI", fs::perms::owner_all);
+}
+
+TEST(SkipUnchanged, AnUnchangedFileNeedsNoWriteInItsFolder) {
+  // A folder the user may not write (POSIX only: permission bits) and one that keeps its time.
+  const bool posix = !platform::testing::windowsHost();
+  const int user = posix && platform::testing::runningAsRoot() ? 65534 : -1;
+  platform::testing::TemporaryDirectory scratch;
+  const std::string ini = "[boot]\r\nshell=progman.exe\r\n";
+  fs::create_directory(scratch / "ro");
+  writeFile(scratch / "ro/SYSTEM.INI", ini);
+  writeFile(scratch / "ro/SYSTEM.bak", "old\r\n");
+  writeFile(scratch / "SAME.CMD", "+[boot]shell=progman.exe\r\n");
+  if (user >= 0) {
+    for (const char* name : {"", "ro", "ro/SYSTEM.INI", "ro/SYSTEM.bak", "SAME.CMD"})
+      ASSERT_TRUE(platform::testing::giveTo(scratch / name, {65534, 65534}));
+  }
+  if (posix) {
+    fs::permissions(scratch / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  const fs::file_time_type folderTime = fs::last_write_time(scratch / "ro");
+  const Tree before = readTree(scratch.path());
+  const platform::testing::ProcessResult run =
+      runProcess(ORMIVA_BINARY, {"/v", "--skip-unchanged", "ro/SYSTEM.INI", "SAME.CMD"}, {}, "",
+                 scratch.path(), {}, user);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, kBanner +
+                         "Replacing <shell=progman.exe> with <progman.exe>\n"
+                         "No change to <ro/SYSTEM.INI>\n");
+  EXPECT_EQ(readTree(scratch.path()), before);
+  EXPECT_EQ(fs::last_write_time(scratch / "ro"), folderTime);
+  fs::permissions(scratch / "ro", fs::perms::owner_all);
 }
 
 TEST(Pause, AWhileReadLoopOverAPipeHandlesEveryHost) {

@@ -40,11 +40,13 @@ struct Outcome {
 };
 
 Outcome run(const Scenario& scenario, const Files& files, int failAt,
-            std::size_t diskSpace = std::size_t(-1)) {
+            std::size_t diskSpace = std::size_t(-1), bool killed = false, bool hardLinks = true) {
   testing::FakePlatform platform;
   platform.files.files = files;
+  platform.files.hardLinks = hardLinks;
   platform::testing::FaultyFileSystem faulty(platform.files);
   faulty.diskSpace = diskSpace;
+  faulty.killed = killed;
   faulty.shouldFail = [failAt](const FileOperation& op) { return op.index == failAt; };
   Runtime runtime = platform.runtimeOver(faulty);
   int code = runOrmiva(runtime, scenario.args);
@@ -105,20 +107,24 @@ void checkEveryFailure(const Scenario& scenario, bool silent) {
     if (failed.exitCode == 0) {
       // A failed look at a file (whether it is there, a folder's names for a DOS name in another
       // letter case, where a link leads) may only say what was so anyway.
+      // A lock that can't be had at all leaves the run unlocked, as before there were any.
       EXPECT_TRUE(fault.kind == FileOperation::CanOpenReadWrite ||
                   fault.kind == FileOperation::Exists || fault.kind == FileOperation::ListFolder ||
-                  fault.kind == FileOperation::FinalTarget)
+                  fault.kind == FileOperation::FinalTarget || fault.kind == FileOperation::Lock)
           << label;
       EXPECT_EQ(failed.files, clean.files) << label;
       EXPECT_EQ(failed.output, clean.output) << label;
       continue;
     }
     // The run ends where it failed: afterwards nothing is written or created, and only the
-    // roll-back removes a file: its new file (already in place of its INI file, or not yet).
+    // roll-back removes a file: its new file (already in place of its INI file, or not yet), or
+    // the backup it made as a second name of the INI file.
     std::vector<std::string> newFiles;
     for (const FileOperation& op : failed.log) {
       if (op.kind == FileOperation::CreateNew)
         newFiles.push_back(op.name.substr(0, op.name.find(".ormiva-new")));
+      if (op.kind == FileOperation::Link && op.index < n)
+        newFiles.push_back(backupName(op.name));
     }
     for (const FileOperation& op : failed.log) {
       if (op.index <= n)
@@ -258,7 +264,8 @@ TEST(InterruptedRun, ItsBackupIsRestoredOnlyWithANewFileOfOrmivaBesideIt) {
     std::vector<std::string> options;
     Files leftovers;  ///< beside the backup of the missing WIN.INI
     bool hasBackup;
-    bool restored;  ///< else the run is exactly as with no leftover at all
+    bool restored;     ///< else the run is exactly as with no leftover at all
+    bool ours = true;  ///< the leftovers are ormiva's for WIN.INI: removed, restored or not
   };
   const Case cases[] = {
       {"/n after a kill", {"/v", "/n"}, {{"WIN.INI.ormiva-new", "[Sec"}}, true, true},
@@ -278,9 +285,14 @@ TEST(InterruptedRun, ItsBackupIsRestoredOnlyWithANewFileOfOrmivaBesideIt) {
       {"no leftover, /n", {"/v", "/n"}, {}, true, false},
       {"no leftover", {"/v"}, {}, true, false},
       {"no leftover, dry run", {"--dry-run", "/v", "/n"}, {}, true, false},
-      {"a name not of ormiva", {"/v", "/n"}, {{"WIN.INI.ormiva-newer", ""}}, true, false},
-      {"beyond its numbers", {"/v", "/n"}, {{"WIN.INI.ormiva-new100", ""}}, true, false},
-      {"another file's leftover", {"/v", "/n"}, {{"SYSTEM.INI.ormiva-new", ""}}, true, false},
+      {"a name not of ormiva", {"/v", "/n"}, {{"WIN.INI.ormiva-newer", ""}}, true, false, false},
+      {"beyond its numbers", {"/v", "/n"}, {{"WIN.INI.ormiva-new100", ""}}, true, false, false},
+      {"another file's leftover",
+       {"/v", "/n"},
+       {{"SYSTEM.INI.ormiva-new", ""}},
+       true,
+       false,
+       false},
       {"leftover without backup", {"/v", "/n"}, {{"WIN.INI.ormiva-new", ""}}, false, false},
   };
   for (const Case& c : cases) {
@@ -311,7 +323,7 @@ TEST(InterruptedRun, ItsBackupIsRestoredOnlyWithANewFileOfOrmivaBesideIt) {
       output.insert(output.find('\n') + 1, kRestoring);
     EXPECT_EQ(outcome.output, output) << c.label;
     Files after = expected.files;
-    if (!c.restored)
+    if (!c.ours)
       after.insert(c.leftovers.begin(), c.leftovers.end());
     EXPECT_EQ(outcome.files, dryRun ? before : after) << c.label;
   }
@@ -356,6 +368,54 @@ TEST(InterruptedRun, EveryFailureOfTheRestoringRunKeepsTheOriginal) {
   }
 }
 
+TEST(KilledRun, EveryStateItLeavesIsRestoredOrFinishedByTheNextRun) {
+  // Killed at each file operation in turn (nothing after it reaches the files, no roll back),
+  // with and without hard links: the original is never lost, and one clean run after it leaves
+  // the INI file edited, its backup the original or the killed run's result, and no leftover.
+  const std::vector<Scenario> scenarios = {
+      {{{"WIN.INI", largeIni(20 * 1024)}, {"./WIN.bak", "[old]\r\n"}, {"A.CMD", kCmd}},
+       {"WIN.INI", "A.CMD"},
+       {"WIN.INI"}},
+      {{{"win.ini", largeIni(20 * 1024)}, {"A.CMD", kCmd}},
+       {"/n", "WIN.INI", "A.CMD"},
+       {"win.ini"}},
+      {{{"WIN.INI", largeIni(20 * 1024)}, {"A.CMD", kCmd}},
+       {"--skip-unchanged", "WIN.INI", "A.CMD"},
+       {"WIN.INI"}},
+  };
+  for (const Scenario& scenario : scenarios) {
+    const std::string& ini = scenario.iniNames.front();
+    const std::string& original = scenario.files.at(ini);
+    for (const bool hardLinks : {true, false}) {
+      const Outcome clean = run(scenario, scenario.files, 0, std::size_t(-1), false, hardLinks);
+      ASSERT_EQ(clean.exitCode, 0) << clean.output;
+      const std::string& edited = clean.files.at(ini);
+      for (int n = 1; n <= static_cast<int>(clean.log.size()); ++n) {
+        const std::string label = ini + " killed at operation " + std::to_string(n) +
+                                  (hardLinks ? "" : " without hard links");
+        const Outcome killed = run(scenario, scenario.files, n, std::size_t(-1), true, hardLinks);
+        auto holds = [](const Files& files, const std::string& name, const std::string& content) {
+          auto found = files.find(name);
+          return found != files.end() && found->second == content;
+        };
+        EXPECT_TRUE(holds(killed.files, ini, original) ||
+                    holds(killed.files, backupName(ini), original))
+            << label;
+        EXPECT_TRUE(killed.files.count(ini) || holds(killed.files, backupName(ini), original))
+            << label;
+        const Outcome next = run(scenario, killed.files, 0, std::size_t(-1), false, hardLinks);
+        EXPECT_EQ(next.exitCode, 0) << label << ": " << next.output;
+        EXPECT_TRUE(holds(next.files, ini, edited)) << label;
+        EXPECT_TRUE(holds(next.files, backupName(ini), original) ||
+                    holds(next.files, backupName(ini), edited))
+            << label;
+        for (const auto& entry : next.files)
+          EXPECT_FALSE(isNewFileName(entry.first)) << entry.first << " left after " << label;
+      }
+    }
+  }
+}
+
 TEST(FaultInjection, DiskFullInTheMiddleOfALargeFile) {
   const Scenario scenario{
       {{"WIN.INI", largeIni(1024 * 1024)}, {"./WIN.bak", "[old]\r\n"}, {"A.CMD", kCmd}},
@@ -369,9 +429,9 @@ TEST(FaultInjection, DiskFullInTheMiddleOfALargeFile) {
   EXPECT_EQ(full.exitCode, kDiskWriteError);
   EXPECT_EQ(lines(full.output).back(),
             "Runtime error 101: can't write <WIN.INI>: No space left on device");
-  // Rolled back: the INI file as it was, no partial file under any name; only the old backup
-  // went, as in every run that gets that far.
-  EXPECT_EQ(full.files, (Files{{"WIN.INI", scenario.files.at("WIN.INI")}, {"A.CMD", kCmd}}));
+  // Rolled back: the INI file as it was, no partial file under any name; the old backup stays,
+  // as it goes only once the new file is complete.
+  EXPECT_EQ(full.files, scenario.files);
 
   // With the space freed, the next run finds the original and makes it the backup.
   const Outcome next = run(scenario, full.files, 0);

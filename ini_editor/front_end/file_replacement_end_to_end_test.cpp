@@ -1,6 +1,9 @@
 // Runs the ormiva executable on the real disk where the file replacement meets the host's file
 // system: symbolic links, permission bits and owners, a folder the user may not write.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -144,10 +147,9 @@ TEST(FileReplacement, AFolderTheUserMayNotWriteLeavesEverythingAsItWas) {
     fs::permissions(folder, fs::perms(0555));
     const platform::testing::ProcessResult run = scratch.run({"ro/WIN.INI", "A.CMD"}, user);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(
-        run.out.find(oldBackup ? "**** ERROR **** Can't delete old backupfile <ro/WIN.bak>\n"
-                               : "**** ERROR **** Can't rename <ro/WIN.INI> to <ro/WIN.bak>\n"),
-        std::string::npos)
+    // The new file is made first, so that is what fails.
+    EXPECT_NE(run.out.find("**** ERROR **** Can't open <ro/WIN.INI> to write outputfile\n"),
+              std::string::npos)
         << run.out;
     EXPECT_EQ(readFile(folder / "WIN.INI"), kOld);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
@@ -155,6 +157,39 @@ TEST(FileReplacement, AFolderTheUserMayNotWriteLeavesEverythingAsItWas) {
     fs::permissions(folder, fs::perms(0755));
   }
 }
+
+}  // namespace
+}  // namespace ormiva
+
+namespace ormiva {
+namespace {
+
+#ifndef _WIN32
+TEST(FileReplacement, OnlyARegularFileIsReplacedButCmdFilesMayComeFromAPipe) {
+  Scratch scratch;
+  ASSERT_EQ(::mkfifo((scratch.dir / "PIPE.INI").c_str(), 0600), 0);
+  fs::create_directory(scratch.dir / "DIR.INI");
+  for (const char* name : {"/dev/null", "PIPE.INI", "DIR.INI"}) {
+    for (const char* option : {"/v", "/n"}) {
+      const platform::testing::ProcessResult run = scratch.run({option, name, "A.CMD"});
+      EXPECT_EQ(run.exitCode, 1) << name;
+      EXPECT_NE(run.out.find(std::string("**** ERROR **** <") + name + "> is not a regular file\n"),
+                std::string::npos)
+          << run.out;
+    }
+  }
+  EXPECT_TRUE(fs::is_fifo(scratch.dir / "PIPE.INI"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_FALSE(fs::exists("/dev/null.bak"));
+  EXPECT_FALSE(fs::exists(scratch.dir / "PIPE.bak"));
+  // The CMD file read from a pipe (standard input) is no INI file to replace.
+  writeFile(scratch.dir / "WIN.INI", kOld);
+  const platform::testing::ProcessResult piped = runProcess(
+      ORMIVA_BINARY, {"/s", "WIN.INI", "/dev/stdin"}, {}, "+[a]x=2\r\n", scratch.dir.path());
+  EXPECT_EQ(piped.exitCode, 0) << piped.out;
+  EXPECT_EQ(readFile(scratch.dir / "WIN.INI"), kNew);
+}
+#endif
 
 }  // namespace
 }  // namespace ormiva

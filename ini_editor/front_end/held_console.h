@@ -21,6 +21,10 @@ class HeldConsole : public Console {
   }
   bool inputIsTerminal() override { return console_.inputIsTerminal(); }
   void flush() override {}
+  void noteFailure(std::string_view message, std::string_view reason) override {
+    console_.noteFailure(message, reason);
+  }
+  void notePair(const PairResult& result) override { console_.notePair(result); }
   /// Writes out what is held.
   void release() {
     console_.write(held_);

@@ -131,6 +131,10 @@ constexpr const char* kLongOptions[] = {
     "                   INI-file in code page 1252 (a character it can't hold is an",
     "                   error, the pair touches no file); --get displays UTF-8",
     "--codepage=N       As --utf8, with code page N (1250, 1251, ...) for the INI-file",
+    "--json             Print one JSON object when the run ends and nothing else,",
+    "                   never pause: exit_code, changed, pairs (ini, file, cmd,",
+    "                   created, changed, backup, diff), messages (text, kind) and",
+    "                   error (text, reason); the exit code is as without it",
     "A mistake in a long option prints one line on standard error; exit code 2",
 };
 

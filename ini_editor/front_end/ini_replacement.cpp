@@ -24,18 +24,13 @@ IniReplacement::~IniReplacement() {
   }
 }
 
-bool IniReplacement::moveOldFileAway() {
-  return replacement_.moveOldFileAway(backup_);
-}
-
 platform::WritableFile* IniReplacement::createNewFile() {
   platform::WritableFile* file = replacement_.createNewFile();
   if (!file)
     return nullptr;
   // Set before anything is written: the content is never readable to more users than the old
-  // file was (which may still stand under its own name).
-  const bool movedAway = !replacement_.backup().empty();
-  if (!backup_.empty() && !replacement_.copyAttributesFrom(movedAway ? backup_ : target_))
+  // file was.
+  if (!backup_.empty() && !replacement_.copyAttributesFrom(target_))
     return nullptr;
   return file;
 }
@@ -52,6 +47,23 @@ void IniReplacement::commit() {
                  "can't flush the folder of <" + iniName_ + ">: " + platform::reasonText(errno));
   }
   replacement_.finish();
+}
+
+bool IniReplacement::commitKeepingBackup() {
+  if (!replacement_.putInPlaceKeeping(backup_)) {
+    // The backup made, the new file could not take the INI file's place.
+    if (!replacement_.backup().empty()) {
+      runtimeError(runtime_.console, kDiskWriteError,
+                   "can't write <" + iniName_ + ">: " + platform::reasonText(errno));
+    }
+    return false;
+  }
+  if (!replacement_.flushFolder()) {
+    runtimeError(runtime_.console, kDiskWriteError,
+                 "can't flush the folder of <" + iniName_ + ">: " + platform::reasonText(errno));
+  }
+  replacement_.finish();
+  return true;
 }
 
 void IniReplacement::discard() {

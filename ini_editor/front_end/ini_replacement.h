@@ -22,14 +22,17 @@ class IniReplacement {
   IniReplacement(const IniReplacement&) = delete;
   IniReplacement& operator=(const IniReplacement&) = delete;
 
-  /// Moves the old file to the backup name; false with errno set on failure (nothing moved).
-  bool moveOldFileAway();
-  /// Creates the new file, with the old file's attributes when there is one (moved away or not);
-  /// null on failure.
+  /// Creates the new file, with the old file's attributes when there is one; null on failure.
   platform::WritableFile* createNewFile();
   /// Puts the complete, closed new file in place of the INI file and flushes their folder; a
   /// failure of either ends the run with run-time error 101, rolled back.
   void commit();
+  /// Puts the complete, closed new file in place of the INI file, the old one kept under the
+  /// backup name (free by now), and flushes their folder: the INI name holds the old file or the
+  /// new one at every instant where the file system allows. False with errno set when the backup
+  /// can't be made (nothing changed); a failure of the later steps ends the run with run-time
+  /// error 101, rolled back.
+  bool commitKeepingBackup();
   /// Removes the complete, closed new file, which turned out the same as the old file (still in
   /// place: never moved away); a failure ends the run with run-time error 101.
   void discard();

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "base/command_list.h"
 #include "base/console.h"
 #include "base/dos_file_names.h"
+#include "base/environment.h"
 #include "base/new_file_naming.h"
 #include "base/program_exit.h"
 #include "base/text_file.h"
@@ -19,7 +21,9 @@
 #include "front_end/held_console.h"
 #include "front_end/ini_replacement.h"
 #include "front_end/pair_changes.h"
+#include "platform/file_replacement.h"
 #include "platform/file_system.h"
+#include "platform/lock_set.h"
 #include "rewrite/rewrite_pass.h"
 
 namespace ormiva {
@@ -38,6 +42,11 @@ std::string inBrackets(std::string_view name) {
                          ", it would be its own backupfile");
 }
 
+[[noreturn]] void cantLookUp(Runtime& runtime, const ShortText& iniName, int error) {
+  fileError(runtime, "**** ERROR **** Can't look up " + inBrackets(iniName.view()) + ": " +
+                         platform::reasonText(error));
+}
+
 // Says that the old backup goes, when there is one (true). It goes only with the INI file at hand
 // to take its place: a missing INI file may exist only as that backup (left by an earlier failed
 // run).
@@ -54,138 +63,203 @@ void deleteOldBackup(Runtime& runtime, const std::string& backup) {
     fileError(runtime, "**** ERROR **** Can't delete old backupfile " + inBrackets(backup));
 }
 
-void moveOldFileAway(Runtime& runtime, IniReplacement& replacement, const ShortText& iniName,
-                     const std::string& backup) {
-  if (!replacement.moveOldFileAway()) {
-    fileError(runtime, "**** ERROR **** Can't rename " + inBrackets(iniName.view()) + " to " +
-                           inBrackets(backup));
-  }
-}
-
-// The INI file is there: the old backup goes, the INI file becomes the backup, and the new INI
-// file is written from it beside the INI file and put in its place when complete. With
-// --skip-unchanged the new file is written from the INI file itself first, the rewrite's messages
-// held: a new file that is the same goes again and nothing else happens; else the backups turn
-// as they would have and the messages come in their usual place.
+// The INI file is there: the new INI file is written from it beside it, its messages held, and
+// only once complete does the old backup go and the INI file become the backup (a second name of
+// it, or renamed where the file system has none) with the new file put in its place, so the INI
+// name always holds a whole file. The held messages then come after "Deleting old backup", as
+// the steps were once done in that order. With --skip-unchanged the new content is made in
+// memory first: when it is the same nothing is written at all (a read-only folder keeps its time
+// stamp); else it is written and put in place as above.
 void rewriteExisting(Runtime& runtime, HeldConsole& held, const ShortText& iniName,
                      const std::string& target, const std::string& backup, CommandList& commands,
-                     const ReplaceList& replaces) {
+                     const ReplaceList& replaces, PairResult& result) {
   platform::FileSystem& files = runtime.files;
-  const bool skipUnchanged = runtime.options.skipUnchanged;
+  result.file = target;
   // Made on DOS, the old backup may be spelled in another letter case.
   const std::string oldBackup = hostBackupName(runtime, backup);
   const std::string oldText = oldContent(runtime, iniName, target);
+  // Refused before the rewrite's messages or any file: its lines would be nonsense.
   refuseUnlessText(runtime, iniName, target, oldText);
-  Runtime rewriting{skipUnchanged ? held : runtime.console,
-                    runtime.environment,
-                    files,
-                    runtime.membership,
-                    runtime.shellVariables,
-                    runtime.options};
+  Runtime rewriting{
+      held,           runtime.environment, files, runtime.membership, runtime.shellVariables,
+      runtime.options};
+  rewriting.locks = runtime.locks;
   IniReplacement replacement(runtime, iniName.str(), target, backup);
-  if (!skipUnchanged) {
-    if (announceOldBackup(runtime, oldBackup))
-      deleteOldBackup(runtime, oldBackup);
-    moveOldFileAway(runtime, replacement, iniName, backup);
+  ComparedFile compared;
+  if (runtime.options.skipUnchanged) {
+    std::unique_ptr<platform::ReadableFile> oldFile = files.openRead(target);
+    if (!oldFile) {
+      fileError(runtime,
+                "**** ERROR **** Can't open " + inBrackets(iniName.view()) + " for reading",
+                platform::reasonText(errno));
+    }
+    LineReader reader(*oldFile, iniName.str(), rewriting.console, LongLines::Keep);
+    LineWriter writer(compared, iniName.str(), rewriting.console);
+    if (reader.startsWithUtf8Mark())
+      writer.write(kUtf8Mark);
+    rewriteIni(rewriting, &reader, writer, commands, replaces);
+    writer.close();
+    reader.close();
+    if (compared.copy() == oldText) {
+      held.release();
+      if (runtime.options.verbose)
+        runtime.console.printLine("No change to " + inBrackets(iniName.view()));
+      recordChanges(runtime, iniName, oldText, compared.copy(), result);
+      return;
+    }
   }
-  const std::string& oldName = skipUnchanged ? target : backup;
-  std::unique_ptr<platform::ReadableFile> oldFile = files.openRead(oldName);
-  if (!oldFile) {
-    replacement.rollBack();
-    fileError(runtime, "**** ERROR **** Can't open " +
-                           inBrackets(skipUnchanged ? iniName.str() : backup) + " for reading");
+  std::unique_ptr<platform::ReadableFile> oldFile;
+  if (!runtime.options.skipUnchanged) {
+    oldFile = files.openRead(target);
+    if (!oldFile) {
+      const int error = errno;
+      replacement.rollBack();
+      fileError(runtime,
+                "**** ERROR **** Can't open " + inBrackets(iniName.view()) + " for reading",
+                platform::reasonText(error));
+    }
   }
   platform::WritableFile* newFile = replacement.createNewFile();
   if (!newFile) {
+    const int error = errno;
     replacement.rollBack();
+    // What --skip-unchanged's rewrite printed comes first, as it was done first.
+    held.release();
     fileError(runtime,
-              "**** ERROR **** Can't open " + inBrackets(iniName.view()) + " to write outputfile");
+              "**** ERROR **** Can't open " + inBrackets(iniName.view()) + " to write outputfile",
+              platform::reasonText(error));
   }
   CopyingFile copying(*newFile, comparesContents(runtime.options));
-  LineReader reader(*oldFile, oldName, rewriting.console, LongLines::Keep);
   LineWriter writer(copying, iniName.str(), rewriting.console);
-  if (reader.startsWithUtf8Mark())
-    writer.write(kUtf8Mark);
-  rewriteIni(rewriting, &reader, writer, commands, replaces);
-  writer.close();
-  reader.close();
-  if (skipUnchanged) {
-    if (copying.copy() == oldText) {
-      held.release();
-      replacement.discard();
-      if (runtime.options.verbose)
-        runtime.console.printLine("No change to " + inBrackets(iniName.view()));
-      return;
-    }
-    const bool hasBackup = announceOldBackup(runtime, oldBackup);
-    held.release();
-    if (hasBackup)
-      deleteOldBackup(runtime, oldBackup);
-    moveOldFileAway(runtime, replacement, iniName, backup);
+  if (runtime.options.skipUnchanged) {
+    // The content is made already, from the bytes the INI file still holds, its mark among them.
+    writer.write(compared.copy());
+  } else {
+    LineReader reader(*oldFile, iniName.str(), rewriting.console, LongLines::Keep);
+    if (reader.startsWithUtf8Mark())
+      writer.write(kUtf8Mark);
+    rewriteIni(rewriting, &reader, writer, commands, replaces);
+    reader.close();
   }
-  replacement.commit();
-  printDiff(runtime, iniName, oldText, copying.copy());
+  writer.close();
+  const bool hasBackup = announceOldBackup(runtime, oldBackup);
+  held.release();
+  if (hasBackup)
+    deleteOldBackup(runtime, oldBackup);
+  if (!replacement.commitKeepingBackup()) {
+    const int error = errno;
+    replacement.rollBack();
+    fileError(
+        runtime,
+        "**** ERROR **** Can't rename " + inBrackets(iniName.view()) + " to " + inBrackets(backup),
+        platform::reasonText(error));
+  }
+  result.backup = backup;
+  recordChanges(runtime, iniName, oldText, copying.copy(), result);
 }
 
-// True when a file of that name is there although it can't be opened for reading and writing (a
-// write-only file, a directory): creating it anew would destroy it.
-bool presentButUnusable(platform::FileSystem& files, const std::string& name) {
-  if (files.openRead(name))
-    return true;
-  return errno != ENOENT;
+// True when a name that could not be opened for reading and writing, failing with `error`, is
+// there all the same (no permission, a read-only mount, a folder): only a name that leads nowhere
+// is missing.
+bool isPresent(int error) {
+  return error != ENOENT && error != ENOTDIR;
 }
 
+// `openError` tells why `target` could not be opened for reading and writing.
 void createMissing(Runtime& runtime, const ShortText& iniName, const std::string& target,
-                   CommandList& commands, const ReplaceList& replaces) {
+                   CommandList& commands, const ReplaceList& replaces, int openError,
+                   PairResult& result) {
+  result.file = target;
+  result.created = true;
   if (runtime.options.verbose)
     runtime.console.printLine("Creating INI file " + inBrackets(iniName.view()));
   IniReplacement replacement(runtime, iniName.str(), target, {});
   platform::WritableFile* newFile = nullptr;
-  if (!presentButUnusable(runtime.files, target))
+  int error = openError;
+  // A file that is there although it can't be opened (read-only, a folder) is never made anew:
+  // that would destroy it.
+  if (!isPresent(openError)) {
     newFile = replacement.createNewFile();
+    error = errno;
+  }
   if (!newFile) {
     replacement.rollBack();
-    fileError(runtime, "**** ERROR **** Can't create " + inBrackets(iniName.view()) +
-                           " to write outputfile");
+    fileError(runtime,
+              "**** ERROR **** Can't create " + inBrackets(iniName.view()) + " to write outputfile",
+              platform::reasonText(error));
   }
   CopyingFile copying(*newFile, comparesContents(runtime.options));
   LineWriter writer(copying, iniName.str(), runtime.console);
   rewriteIni(runtime, nullptr, writer, commands, replaces);
   writer.close();
   replacement.commit();
-  printDiff(runtime, iniName, {}, copying.copy());
+  recordChanges(runtime, iniName, {}, copying.copy(), result);
+}
+
+/// The INI file's leftovers: the new files of ormiva that runs killed before they were done left
+/// beside it, under any spelling of its name. A folder that can't be listed ends the run.
+std::vector<std::string> leftoversOf(Runtime& runtime, const ShortText& iniName,
+                                     const std::string& target) {
+  std::optional<std::vector<std::string>> leftovers =
+      platform::findLeftovers(runtime.files, target, newFileNaming());
+  if (!leftovers)
+    cantLookUp(runtime, iniName, errno);
+  return std::move(*leftovers);
 }
 
 /// A missing INI file with its backup and a new file of ormiva's beside it: a run was killed
 /// between moving the INI file aside and putting the new one in place, so the backup is the
-/// whole original. It goes back to the INI name (true) and this run edits it; else a /N run
-/// would build a new file from the CMD file alone and the run after would delete the original
-/// as the old backup. Anything else stays as it is.
-bool restoreAfterInterruptedRun(Runtime& runtime, const ShortText& iniName,
-                                const std::string& target, const std::string& backup) {
+/// whole original. It goes back to the INI name, spelled as the leftover spells it (the name
+/// that run found on the disk), and this run edits it; else a /N run would build a new file from
+/// the CMD file alone and the run after would delete the original as the old backup. Gives the
+/// restored INI file's path, or nothing when there was nothing to restore.
+std::optional<std::string> restoreAfterInterruptedRun(Runtime& runtime, const ShortText& iniName,
+                                                      const std::string& target,
+                                                      const std::vector<std::string>& leftovers) {
   platform::FileSystem& files = runtime.files;
-  if (!fileExists(files, backup))
-    return false;
-  std::vector<std::string> leftovers;
-  const platform::NewFileNaming naming = newFileNaming();
-  for (int attempt = 0; attempt < naming.names; ++attempt) {
-    std::string name = naming.name(target, attempt);
-    if (files.exists(name))
-      leftovers.push_back(std::move(name));
-  }
   if (leftovers.empty())
-    return false;
+    return std::nullopt;
+  // Made by the killed run from the name it found, which may be spelled otherwise than this one.
+  std::string restored = newFileNaming().targetOf(leftovers.front()).value_or(target);
+  const std::string backup = hostBackupName(runtime, backupName(restored, files.currentFolder()));
+  if (!fileExists(files, backup))
+    return std::nullopt;
   // Said only once done: a rename that fails leaves the run as it would have been.
-  if (!files.renameNoReplace(backup, target))
-    return false;
+  if (!platform::renameToFreeName(files, backup, restored))
+    return std::nullopt;
   if (runtime.options.verbose) {
     runtime.console.printLine("Restoring " + inBrackets(iniName.view()) + " from " +
                               inBrackets(backup) + " left by an interrupted run");
   }
-  // A leftover that can't be removed is harmless: no run takes its name for anything.
+  return restored;
+}
+
+/// Removes the INI file's leftovers, once any restore has used them; one that can't be removed
+/// is harmless, no run takes its name for anything.
+void removeLeftovers(platform::FileSystem& files, const std::vector<std::string>& leftovers) {
   for (const std::string& name : leftovers)
     files.remove(name);
-  return true;
+}
+
+/// The file that INI name `iniName` stands for on the host: found as a DOS name, its links
+/// followed. A folder or link that can't be looked at, or a name that is no regular file, ends
+/// the run before anything is touched.
+platform::FileTarget iniTarget(Runtime& runtime, const ShortText& iniName) {
+  platform::FileTarget target = runtime.files.lookUp(hostFileName(runtime, iniName));
+  if (target.error != 0)
+    cantLookUp(runtime, iniName, target.error);
+  if (target.kind == platform::FileKind::Folder || target.kind == platform::FileKind::Other)
+    fileError(runtime, "**** ERROR **** " + inBrackets(iniName.view()) + " is not a regular file");
+  return target;
+}
+
+/// How many further folders a pair locks while following links that lead elsewhere.
+constexpr int kMostLockTurns = 8;
+
+/// The folder part of host path `path` (empty when it has none).
+std::string folderOf(const std::string& path) {
+  const std::size_t separator = path.find_last_of("/\\");
+  return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
 }
 
 }  // namespace
@@ -200,33 +274,72 @@ void processPair(Runtime& runtime, const ShortText& iniName, const ShortText& cm
   CommandList commands;
   ReplaceList replaces;
   readCmdFile(runtime, cmdName, iniName, commands, replaces);
+  PairResult result;
+  result.iniName = iniName.str();
+  result.cmdName = cmdName.str();
   if (commands.empty() && replaces.empty()) {
     if (runtime.options.verbose)
       runtime.console.printLine("No commands/replaces found");
+    runtime.console.notePair(result);
     return;
   }
   // The name is found on the host first (drive mapped, letter case resolved); a symbolic link
   // there is followed: the file it finally names is edited and backed up beside it, and the link
-  // stays as it is.
-  const std::string target = runtime.files.finalTarget(hostFileName(runtime, iniName));
+  // stays as it is. Its folder's lock keeps every other run off the file, its backup and its
+  // leftovers to the end of the pair; the name is looked up again under it, as another run may
+  // have changed what it finds.
+  const int lockWait = platform::lockWaitSeconds(runtime.environment.lookup("ORMIVA_LOCK_WAIT"));
+  std::vector<platform::LockSet::Hold> holds;
+  // Nothing but the name's folders is looked at before the lock: on Windows even a look at the
+  // file itself would keep the run that holds it from replacing it.
+  std::string target = hostFileName(runtime, iniName);
+  for (int turn = 0;; ++turn) {
+    std::optional<platform::LockSet::Hold> hold =
+        runtime.locks->take(runtime.files, target, lockWait);
+    if (!hold) {
+      fileError(runtime, "**** ERROR **** " + inBrackets(iniName.view()) +
+                             " is being changed by another run");
+    }
+    holds.push_back(std::move(*hold));
+    const std::string locked = folderOf(target);
+    target = iniTarget(runtime, iniName).path;
+    // A link into another folder: that folder's lock too (links that keep changing: as found).
+    if (folderOf(target) == locked || turn == kMostLockTurns)
+      break;
+  }
   if (isBackupFileName(target))
     ownBackupFile(runtime, iniName);
+  const std::vector<std::string> leftovers = leftoversOf(runtime, iniName, target);
+  const bool exists = fileExists(runtime.files, target);
+  if (!exists) {
+    if (std::optional<std::string> restored =
+            restoreAfterInterruptedRun(runtime, iniName, target, leftovers))
+      target = std::move(*restored);
+  }
+  removeLeftovers(runtime.files, leftovers);
   const std::string backup = backupName(target, runtime.files.currentFolder());
-  if (fileExists(runtime.files, target) ||
-      restoreAfterInterruptedRun(runtime, iniName, target, backup)) {
+  const bool usable = fileExists(runtime.files, target);
+  const int openError = errno;
+  if (usable) {
     HeldConsole held(runtime.console);
     try {
-      rewriteExisting(runtime, held, iniName, target, backup, commands, replaces);
+      rewriteExisting(runtime, held, iniName, target, backup, commands, replaces, result);
     } catch (...) {
       // The run ends: what the rewrite printed tells why.
       held.release();
       throw;
     }
   } else if (runtime.options.createMissing) {
-    createMissing(runtime, iniName, target, commands, replaces);
+    createMissing(runtime, iniName, target, commands, replaces, openError, result);
+  } else if (isPresent(openError)) {
+    const std::string reason = platform::reasonText(openError);
+    fileError(runtime, "**** ERROR **** Can't open " + inBrackets(iniName.view()) + ": " + reason,
+              reason);
   } else {
-    fileError(runtime, "**** ERROR **** Can't find " + inBrackets(iniName.view()));
+    fileError(runtime, "**** ERROR **** Can't find " + inBrackets(iniName.view()),
+              platform::reasonText(openError));
   }
+  runtime.console.notePair(result);
 }
 
 }  // namespace ormiva

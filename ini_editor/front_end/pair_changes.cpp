@@ -30,7 +30,7 @@ std::vector<std::string> linesOf(Runtime& runtime, const std::string& name,
 }  // namespace
 
 bool comparesContents(const Options& options) {
-  return options.diff || options.skipUnchanged;
+  return options.diff || options.skipUnchanged || options.json;
 }
 
 std::string oldContent(Runtime& runtime, const ShortText& iniName, const std::string& target) {
@@ -39,34 +39,50 @@ std::string oldContent(Runtime& runtime, const ShortText& iniName, const std::st
     return content;
   std::unique_ptr<platform::ReadableFile> file = runtime.files.openRead(target);
   if (!file || !readAll(*file, content)) {
-    runtimeError(runtime.console, kDiskReadError,
-                 "can't read <" + iniName.str() + ">: " + platform::reasonText(errno));
+    runtimeError(runtime.console, kDiskReadError, "can't read <" + iniName.str() + ">",
+                 platform::reasonText(errno));
   }
   return content;
 }
 
 void refuseUnlessText(Runtime& runtime, const ShortText& iniName, const std::string& target,
                       const std::string& oldText) {
-  std::optional<bool> text;
   if (comparesContents(runtime.options)) {
-    text = isTextContent(oldText);
-  } else if (std::unique_ptr<platform::ReadableFile> file = runtime.files.openRead(target)) {
-    text = isTextFile(*file);
+    if (!isTextContent(oldText))
+      refuseNonText(runtime, iniName.view());
+    return;
   }
+  // Its failures are told as the rewrite's own reading of the INI file tells them.
+  std::unique_ptr<platform::ReadableFile> file = runtime.files.openRead(target);
+  if (!file) {
+    fileError(runtime, "**** ERROR **** Can't open <" + iniName.str() + "> for reading",
+              platform::reasonText(errno));
+  }
+  const std::optional<bool> text = isTextFile(*file);
   if (!text) {
-    runtimeError(runtime.console, kDiskReadError,
-                 "can't read <" + iniName.str() + ">: " + platform::reasonText(errno));
+    runtimeError(runtime.console, kDiskReadError, "can't read <" + iniName.str() + ">",
+                 platform::reasonText(errno));
+  }
+  if (!file->close()) {
+    runtimeError(runtime.console, kDiskWriteError, "can't close <" + iniName.str() + ">",
+                 platform::reasonText(errno));
   }
   if (!*text)
     refuseNonText(runtime, iniName.view());
 }
 
-void printDiff(Runtime& runtime, const ShortText& iniName, const std::string& oldText,
-               const std::string& newText) {
-  if (!runtime.options.diff || oldText == newText)
+void recordChanges(Runtime& runtime, const ShortText& iniName, const std::string& oldText,
+                   const std::string& newText, PairResult& result) {
+  result.changed = result.created || oldText != newText;
+  if (!(runtime.options.diff || runtime.options.json) || oldText == newText)
     return;
-  runtime.console.write(unifiedDiff(iniName.view(), linesOf(runtime, iniName.str(), oldText),
-                                    linesOf(runtime, iniName.str(), newText)));
+  std::string diff = unifiedDiff(iniName.view(), linesOf(runtime, iniName.str(), oldText),
+                                 linesOf(runtime, iniName.str(), newText));
+  if (runtime.options.json) {
+    result.diff = std::move(diff);
+  } else {
+    runtime.console.write(diff);
+  }
 }
 
 }  // namespace ormiva

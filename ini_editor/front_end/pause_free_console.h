@@ -28,6 +28,10 @@ class PauseFreeConsole : public Console {
   void readLine() override {}
   bool inputIsTerminal() override { return false; }
   void flush() override { console_.flush(); }
+  void noteFailure(std::string_view message, std::string_view reason) override {
+    console_.noteFailure(message, reason);
+  }
+  void notePair(const PairResult& result) override { console_.notePair(result); }
 
  private:
   Console& console_;

@@ -11,17 +11,19 @@
 #include "base/program_exit.h"
 #include "front_end/arguments.h"
 #include "front_end/batch.h"
+#include "front_end/collecting_console.h"
 #include "front_end/help.h"
 #include "front_end/key_values.h"
 #include "front_end/pair.h"
 #include "front_end/pause_free_console.h"
+#include "front_end/result_json.h"
 #include "front_end/strict_check.h"
 
 namespace ormiva {
 namespace {
 
 void run(Runtime& runtime, const FileNames& names) {
-  if (!runtime.options.silent)
+  if (!runtime.options.silent && !runtime.options.json)
     showBanner(runtime.console);
   readDriveTable(runtime);
   if (runtime.options.strict)
@@ -82,9 +84,23 @@ int runWithConsole(Runtime& runtime, const std::vector<std::string>& args) {
   } catch (const platform::ProgramExit& exit) {
     code = exit.code;
   } catch (const std::bad_alloc&) {
-    runtime.console.printLine("Runtime error 203: out of memory");
+    constexpr std::string_view kMessage = "Runtime error 203: out of memory";
+    runtime.console.noteFailure(kMessage, {});
+    runtime.console.printLine(kMessage);
     code = kOutOfMemory;
   }
+  runtime.console.flush();
+  return code;
+}
+
+// Standard output holds the result alone: everything the run says is collected into it, and
+// nothing waits for ENTER.
+int runForJson(Runtime& runtime, const std::vector<std::string>& args) {
+  CollectingConsole collected;
+  Runtime collecting{collected,          runtime.environment,    runtime.files,
+                     runtime.membership, runtime.shellVariables, runtime.options};
+  const int code = runWithConsole(collecting, args);
+  runtime.console.write(resultJson(collected.result(), code));
   runtime.console.flush();
   return code;
 }
@@ -92,6 +108,8 @@ int runWithConsole(Runtime& runtime, const std::vector<std::string>& args) {
 }  // namespace
 
 int runOrmiva(Runtime& runtime, const std::vector<std::string>& args) {
+  if (mentionsLongOption(args, "--JSON"))
+    return runForJson(runtime, args);
   // Known before the command line is read, so help screens after a mistake don't wait either.
   if (mentionsLongOption(args, "--NO-PAUSE")) {
     PauseFreeConsole console(runtime.console, WrittenTo::StandardOutput);

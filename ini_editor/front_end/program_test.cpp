@@ -172,7 +172,7 @@ TEST(RunOrmiva, KeepGoingRunsEveryPairAndEndsWithTheFirstFailure) {
     if (keepGoing) {
       EXPECT_EQ(platform.console.output,
                 banner + cantOpen +
-                    "Runtime error 201: a replacement makes a line of <./TWO.bak> longer than "
+                    "Runtime error 201: a replacement makes a line of <TWO.INI> longer than "
                     "1 MiB\n");
       // The failing pair was rolled back before the next one ran.
       expected["THREE.INI"] = "[boot]\r\nshell=progman.exe\r\n";

@@ -15,9 +15,11 @@
 namespace ormiva {
 
 std::string readingProblem(std::string_view expanded, const ExpansionReport& report,
-                           bool cutWhenRead) {
-  if (!report.unsetName.empty())
-    return "environment variable <" + report.unsetName + "> is not set";
+                           bool cutWhenRead, std::size_t unusedFrom) {
+  for (const UnsetVariable& variable : report.unset) {
+    if (variable.at < unusedFrom)
+      return "environment variable <" + variable.name + "> is not set";
+  }
   if (cutWhenRead)
     return "line longer than 255 characters";
   if (report.length > ShortText::kMaxLength)
@@ -50,7 +52,10 @@ void checkBeforeRun(Runtime& runtime, const FileNames& names) {
     held.discard();
     const std::string message = "**** ERROR **** <" + problem.fileName + "> line " +
                                 std::to_string(problem.lineNumber) + ": " + problem.what;
-    if (reported.insert(message).second && !runtime.options.silent)
+    if (!reported.insert(message).second)
+      return;
+    runtime.console.noteFailure(message, {});
+    if (!runtime.options.silent)
       runtime.console.printLine(message);
   };
   try {

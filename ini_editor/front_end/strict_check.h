@@ -21,10 +21,11 @@ struct StrictProblem {
 using StrictReport = std::function<void(const StrictProblem&)>;
 
 /// What --strict refuses in a CMD or ICM line before its own grammar is looked at: an unset
-/// variable, a line cut as read (`cutWhenRead`) or longer than 255 characters after expansion, a
-/// byte-order mark in front of `expanded`; empty when nothing.
+/// variable that is used (one at `unusedFrom` or after it is not: the command of a line whose
+/// condition fails), a line cut as read (`cutWhenRead`) or longer than 255 characters after
+/// expansion, a byte-order mark in front of `expanded`; empty when nothing.
 std::string readingProblem(std::string_view expanded, const ExpansionReport& report,
-                           bool cutWhenRead);
+                           bool cutWhenRead, std::size_t unusedFrom = std::string_view::npos);
 
 /// For a line in which evaluating a condition found no keyword: "unknown condition <WORD>" when its
 /// first word begins with "IF" all the same; empty otherwise.

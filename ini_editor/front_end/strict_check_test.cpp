@@ -60,8 +60,15 @@ TEST(CheckCmdFile, RefusesWhatTheReaderWouldDropCutOrOnlyWarnAbout) {
       {"IFENV A A IFENV A A +[s]k=v", "unknown command <I>"},
       {"?", "no command"},
       {"+[s]k=%UNSET%", "environment variable <UNSET> is not set"},
-      // Expansion comes before the condition: its variable is missing whatever the outcome.
+      // A variable is refused where it is used: in a condition's words whatever the outcome, in
+      // the command only when the condition holds.
       {"IFENV %UNSET% x +[s]k=v", "environment variable <UNSET> is not set"},
+      {"IFENV A %UNSET% +[s]k=v", "environment variable <UNSET> is not set"},
+      {"IFEXISTENV NOPE%UNSET% +[s]k=v", "environment variable <UNSET> is not set"},
+      {"IFEXISTENV PATH +[Net]Server=%UNSET%", "environment variable <UNSET> is not set"},
+      {"IFEXISTENV NOPE +[Net]Server=%UNSET%", ""},
+      {"?IFEXISTENV NOPE +[Net]Server=%UNSET%", ""},
+      {"IFENV A B %UNSET%+[s]k=v", ""},
       {"+[s]k=" + std::string(250, 'v'), "line longer than 255 characters"},
       {"+[s]k=%LONG%", "line longer than 255 characters after expansion"},
       // Not refused.
@@ -112,6 +119,12 @@ TEST(CheckBatch, ChecksTheIcmLinesAndTheCmdFileOfEveryPairThatWillRun) {
       {"IFMEMBER STAFF\r\n", "L.ICM line 1: a pair line needs an INI-file and a CMD-file name\n"},
       // A refused pair line's CMD file is not looked into: its name may be wrong.
       {"W.INI %UNSET%BAD.CMD\r\n", "L.ICM line 1: environment variable <UNSET> is not set\n"},
+      // The names of a pair whose condition fails are never used.
+      {"IFNMEMBER STAFF W.INI %UNSET%BAD.CMD\r\n", ""},
+      {"IFMEMBER STAFF W.INI %UNSET%GOOD.CMD\r\n",
+       "L.ICM line 1: environment variable <UNSET> is not set\n"},
+      {"IFMEMBER %UNSET%STAFF W.INI GOOD.CMD\r\n",
+       "L.ICM line 1: environment variable <UNSET> is not set\n"},
       // Every refused line, in the order the run meets them: ICM lines between CMD files.
       {"W.INI BAD.CMD\r\nW.INI\r\nW.INI BAD.CMD\r\nW.INI TWO.CMD\r\n",
        "BAD.CMD line 2: unknown command <s>\n"

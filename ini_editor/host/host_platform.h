@@ -11,6 +11,7 @@
 #include "base/group_membership.h"
 #include "base/interpreter_environment.h"
 #include "platform/file_system.h"
+#include "platform/lock_set.h"
 
 namespace ormiva {
 
@@ -47,9 +48,10 @@ std::unique_ptr<GroupMembership> makeHostGroupMembership(Environment& environmen
                                                          platform::FileSystem& files);
 
 /// The interpreter environment of this host: the stand-in named by ORMIVA_SHELL_ENV, its file
-/// read and written through `files` (a failed read reported on `console`), or none.
-std::unique_ptr<InterpreterEnvironment> makeHostInterpreterEnvironment(Environment& environment,
-                                                                       platform::FileSystem& files,
-                                                                       Console& console);
+/// read and written through `files` (a failed read reported on `console`) under the run's
+/// `locks`, or none.
+std::unique_ptr<InterpreterEnvironment> makeHostInterpreterEnvironment(
+    Environment& environment, platform::FileSystem& files, Console& console,
+    std::shared_ptr<platform::LockSet> locks = std::make_shared<platform::LockSet>());
 
 }  // namespace ormiva

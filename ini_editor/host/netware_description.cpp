@@ -176,7 +176,10 @@ class Parser {
 // A description that cannot be read, whether at opening or later, ends the run with the
 // stand-in's own message and exit code 1, as a malformed one does.
 [[noreturn]] void cannotRead(Console& console, const std::string& prefix) {
-  console.printLine(prefix + ": can't be read: " + platform::reasonText(errno));
+  const std::string reason = platform::reasonText(errno);
+  const std::string message = prefix + ": can't be read: " + reason;
+  console.noteFailure(message, reason);
+  console.printLine(message);
   platform::endProgram(1);
 }
 
@@ -227,7 +230,10 @@ NetwareDescription loadNetwareDescription(platform::FileSystem& files, const std
   auto parsed = parseNetwareDescription(lines);
   file->close();
   if (const auto* error = std::get_if<DescriptionError>(&parsed)) {
-    console.printLine(prefix + " line " + std::to_string(error->line) + ": " + error->message);
+    const std::string message =
+        prefix + " line " + std::to_string(error->line) + ": " + error->message;
+    console.noteFailure(message, {});
+    console.printLine(message);
     platform::endProgram(1);
   }
   return std::get<NetwareDescription>(std::move(parsed));

@@ -114,19 +114,38 @@ std::uint32_t shellEnvironmentSize(std::string_view text) {
 }
 
 ShellEnvironmentFile::ShellEnvironmentFile(platform::FileSystem& files, Console& console,
-                                           std::string path, std::uint32_t size)
-    : files_(files), console_(console), path_(std::move(path)), size_(size) {}
+                                           std::string path, std::uint32_t size,
+                                           std::shared_ptr<platform::LockSet> locks, int lockWait)
+    : files_(files),
+      console_(console),
+      path_(std::move(path)),
+      size_(size),
+      locks_(std::move(locks)),
+      lockWait_(lockWait) {}
 
 std::unique_ptr<InterpreterEnvironment> ShellEnvironmentFile::dryRunCopy(
     platform::FileSystem& files) {
-  return std::make_unique<ShellEnvironmentFile>(files, console_, path_, size_);
+  return std::make_unique<ShellEnvironmentFile>(files, console_, path_, size_, locks_, lockWait_);
 }
 
 bool ShellEnvironmentFile::setVariable(const ShortText& name, const ShortText& value) {
   // A zero byte would split a string in the block and so turn into a line break in the file.
   if (holdsZeroByte(name.view()) || holdsZeroByte(value.view()))
     return false;
-  const std::string target = files_.finalTarget(path_);
+  std::string target = files_.finalTarget(path_);
+  std::optional<platform::LockSet::Hold> hold = locks_->take(files_, target, lockWait_);
+  if (!hold)
+    return false;
+  // Under the lock: the link may lead elsewhere by now (held again where it does not).
+  target = files_.finalTarget(path_);
+  std::optional<platform::LockSet::Hold> again = locks_->take(files_, target, lockWait_);
+  if (!again)
+    return false;
+  // Leftovers of killed runs: the file itself is always whole, so they only go.
+  if (auto leftovers = platform::findLeftovers(files_, target, newFileNaming())) {
+    for (const std::string& name : *leftovers)
+      files_.remove(name);
+  }
   std::optional<EnvironmentLines> file = readEnvironmentLines(files_, console_, target);
   if (!file || std::any_of(file->lines.begin(), file->lines.end(), holdsZeroByte))
     return false;

@@ -6,6 +6,7 @@
 
 #include "base/interpreter_environment.h"
 #include "platform/file_system.h"
+#include "platform/lock_set.h"
 
 namespace ormiva {
 
@@ -27,12 +28,17 @@ class ShellEnvironmentFile : public InterpreterEnvironment {
  public:
   /// Works on the file `path` (a link followed to its target) through `files`, reporting a failed
   /// read as a run-time error on `console`, with an environment block of `size` bytes (a multiple
-  /// of 16, at most 32768).
-  ShellEnvironmentFile(platform::FileSystem& files, Console& console, std::string path,
-                       std::uint32_t size);
+  /// of 16, at most 32768). Each change holds the lock of the file's folder, taken through
+  /// `locks` (the run's, so a pair that holds it already does not wait for itself), waiting up to
+  /// `lockWait` seconds for another run.
+  ShellEnvironmentFile(
+      platform::FileSystem& files, Console& console, std::string path, std::uint32_t size,
+      std::shared_ptr<platform::LockSet> locks = std::make_shared<platform::LockSet>(),
+      int lockWait = platform::kDefaultLockWaitSeconds);
 
   /// False, with the file left as it was, when the file cannot be opened or replaced, when its
-  /// contents do not fit the block, or when the change does not fit.
+  /// contents do not fit the block, when the change does not fit, or when another run changed
+  /// the file all the time the lock was waited for.
   bool setVariable(const ShortText& name, const ShortText& value) override;
   /// The same file and block size, through `files`.
   std::unique_ptr<InterpreterEnvironment> dryRunCopy(platform::FileSystem& files) override;
@@ -42,6 +48,8 @@ class ShellEnvironmentFile : public InterpreterEnvironment {
   Console& console_;
   std::string path_;
   std::uint32_t size_;
+  std::shared_ptr<platform::LockSet> locks_;
+  int lockWait_;
 };
 
 }  // namespace ormiva

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "base/new_file_naming.h"
 #include "base/program_exit.h"
 #include "host/host_platform.h"
 #include "platform/host_files.h"
@@ -114,13 +115,17 @@ TEST(ShellEnvironmentFile, AnyFailingStepOfTheReplacementLeavesTheOldFileWholeAn
       EXPECT_THROW(fixture.host.setVariable("B", "2"), platform::ProgramExit);
       EXPECT_EQ(fixture.console.output,
                 "Runtime error 100: can't read <env>: Input/output error\n");
-    } else if (kind == FileOperation::FinalTarget) {
-      EXPECT_TRUE(fixture.host.setVariable("B", "2"));  // the name is its own target anyway
+    } else if (kind == FileOperation::FinalTarget || kind == FileOperation::Lock ||
+               kind == FileOperation::ListFolder) {
+      // The name is its own target anyway; a lock that can't be had leaves the change unlocked;
+      // leftovers that can't be looked for are only not removed.
+      EXPECT_TRUE(fixture.host.setVariable("B", "2"));
     } else {
       EXPECT_FALSE(fixture.host.setVariable("B", "2")) << "operation " << n << " kind " << kind;
     }
     // Once renamed into place, the new file stays, even when its folder can't be flushed.
-    const bool replaced = kind == FileOperation::SyncFolder || kind == FileOperation::FinalTarget;
+    const bool replaced = kind == FileOperation::SyncFolder || kind == FileOperation::FinalTarget ||
+                          kind == FileOperation::Lock || kind == FileOperation::ListFolder;
     EXPECT_EQ(fixture.memory.files,
               (std::map<std::string, std::string>{{"env", replaced ? "A=1\nB=2\n" : "A=1\n"}}))
         << "operation " << n << " kind " << kind;
@@ -174,6 +179,27 @@ TEST(MakeHostInterpreterEnvironment, UsesTheFileNamedByTheEnvironment) {
   EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
   EXPECT_EQ(console.output, "");
+}
+
+}  // namespace
+}  // namespace ormiva
+
+namespace ormiva {
+namespace {
+
+TEST(ShellEnvironmentFile, WaitsForAnotherRunsLockAndClearsLeftoversOfKilledOnes) {
+  HostFixture busy("A=1\n");
+  busy.memory.lockedElsewhere.insert("");
+  ShellEnvironmentFile waiting(busy.files, busy.console, "env", 32768,
+                               std::make_shared<platform::LockSet>(), 0);
+  EXPECT_FALSE(waiting.setVariable("B", "2"));
+  EXPECT_EQ(busy.memory.files, (std::map<std::string, std::string>{{"env", "A=1\n"}}));
+
+  HostFixture killed("A=1\n");
+  for (int n = 0; n < 100; ++n)
+    killed.memory.files[newFileNaming().name("env", n)] = "A=";
+  EXPECT_TRUE(killed.host.setVariable("B", "2"));
+  EXPECT_EQ(killed.memory.files, (std::map<std::string, std::string>{{"env", "A=1\nB=2\n"}}));
 }
 
 }  // namespace

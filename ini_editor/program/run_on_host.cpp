@@ -22,9 +22,12 @@ int runOnHost(const std::vector<std::string>& args, platform::FileSystem& files)
     StandardConsole console;
     ProcessEnvironment environment;
     std::unique_ptr<GroupMembership> membership = makeHostGroupMembership(environment, files);
+    // One lock set for the run: the pairs and the shell-environment file share it.
+    auto locks = std::make_shared<platform::LockSet>();
     std::unique_ptr<InterpreterEnvironment> shellVariables =
-        makeHostInterpreterEnvironment(environment, files, console);
+        makeHostInterpreterEnvironment(environment, files, console, locks);
     Runtime runtime{console, environment, files, *membership, *shellVariables, {}};
+    runtime.locks = locks;
     code = runOrmiva(runtime, args);
   } catch (const std::bad_alloc&) {
     std::fputs("Runtime error 203: out of memory\n", stdout);

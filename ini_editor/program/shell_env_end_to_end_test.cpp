@@ -3,11 +3,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "front_end/help.h"
+#include "platform/host_files.h"
 #include "platform/testing/host_files.h"
 
 namespace ormiva {
@@ -145,6 +147,33 @@ TEST_F(ShellEnvRun, AScriptLoadsTheValuesItSet) {
   }
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.out + result.err, "joe smith|end\n");
+}
+
+TEST_F(ShellEnvRun, AnEnvironmentFileAnotherRunHoldsIsNotSetAfterTheWait) {
+  platform::testing::writeFile(dir_ / "NET.INI", "[Net]\r\nUser=joe\r\n");
+  platform::testing::writeFile(dir_ / "S.CMD", "S[Net]User=USR\r\n");
+  fs::create_directory(dir_ / "shell");
+  platform::testing::writeFile(dir_ / "shell" / "env", "A=1\n");
+  // This test holds the lock of the environment file's folder, as another run setting it would.
+  const std::unique_ptr<platform::FileSystem> files = platform::makeHostFileSystem();
+  std::unique_ptr<platform::FolderLock> lock = files->folderLock((dir_ / "shell" / "env").string());
+  ASSERT_TRUE(lock && lock->tryTake());
+  const platform::testing::ProcessResult run = platform::testing::runProcess(
+      ORMIVA_BINARY, {"NET.INI", "S.CMD"},
+      {"ORMIVA_SHELL_ENV=" + (dir_ / "shell" / "env").string(), "ORMIVA_LOCK_WAIT=0"}, "",
+      dir_.path());
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(run.out.find(kNotSet), std::string::npos) << run.out;
+  EXPECT_EQ(platform::testing::readFile(dir_ / "shell" / "env"), "A=1\n");
+  // Let go, it is set.
+  lock.reset();
+  const platform::testing::ProcessResult again = platform::testing::runProcess(
+      ORMIVA_BINARY, {"NET.INI", "S.CMD"},
+      {"ORMIVA_SHELL_ENV=" + (dir_ / "shell" / "env").string(), "ORMIVA_LOCK_WAIT=0"}, "",
+      dir_.path());
+  EXPECT_EQ(again.exitCode, 0) << again.out;
+  EXPECT_EQ(again.out.find(kNotSet), std::string::npos) << again.out;
+  EXPECT_EQ(platform::testing::readFile(dir_ / "shell" / "env"), "A=1\nUSR=joe\n");
 }
 
 }  // namespace

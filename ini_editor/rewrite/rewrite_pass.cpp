@@ -212,7 +212,7 @@ class RewritePass {
                             equalsIgnoringCase(entry->value.view(), line.value));
         if (found) {
           uncommentedKeyLine(line_, written_);
-          raiseFamilies(splitKeyValue(written_).key);
+          raiseFamilies(*sectionCommands_, splitKeyValue(written_).key);
           newFile_.writeLine(written_);
           return;
         }
@@ -251,7 +251,7 @@ class RewritePass {
     const KeyValue line = splitKeyValue(line_);
     CommandEntry* entry = findKeyCommand(line);
     if (!entry || !dropsOrComments(entry->operation))
-      raiseFamilies(line.key);
+      raiseFamilies(*sectionCommands_, line.key);
     if (!entry) {
       newFile_.writeLine(line_);
       return;
@@ -335,10 +335,11 @@ class RewritePass {
     newFile_.writeLine(line_);
   }
 
-  /// A key line `key` that the new file keeps raises the number of every numbered-key family of
-  /// the section it belongs to, whichever command took the line, so a new line never repeats it.
-  void raiseFamilies(std::string_view key) {
-    for (NumberedKeyFamily* family : sectionCommands_->families) {
+  /// A key line `key` that the new file holds raises the number of every numbered-key family of
+  /// `group` that it belongs to, whichever command took or wrote the line, so a new line never
+  /// repeats it.
+  static void raiseFamilies(const SectionCommands& group, std::string_view key) {
+    for (NumberedKeyFamily* family : group.families) {
       const std::optional<std::string_view> number = familyNumber(family->key, key);
       if (number && numberLess(family->highestNumber, *number))
         family->highestNumber = *number;
@@ -352,19 +353,42 @@ class RewritePass {
     }
   }
 
+  /// The keys that the pending adding entries of `group` other than "!" are about to write raise
+  /// the numbered-key families first, so a new numbered key goes past them whichever of the two
+  /// is written first.
+  void raiseFamiliesByFixedAdditions(const SectionCommands& group, std::size_t from) {
+    if (group.families.empty())
+      return;
+    for (std::size_t i = from; i < group.entries.size(); ++i) {
+      const CommandEntry& entry = *group.entries[i];
+      if (entry.done || !isAddingOperation(entry.operation) ||
+          entry.operation == EditOperation::AddNumberedKey) {
+        continue;
+      }
+      written_.assign(entry.key.view()).append("=").append(entry.value.view());
+      raiseFamilies(group, splitKeyValue(written_).key);
+    }
+  }
+
   /// Writes a line for every adding entry of `group` from position `from` on that is not done.
   void writePendingAdditions(const SectionCommands* group, std::size_t from) {
     if (!group)
       return;
+    raiseFamiliesByFixedAdditions(*group, from);
     for (std::size_t i = from; i < group->entries.size(); ++i) {
       CommandEntry& entry = *group->entries[i];
       if (entry.done || !isAddingOperation(entry.operation))
         continue;
-      newFile_.write(entry.key.view());
       if (entry.operation == EditOperation::AddNumberedKey) {
         NumberedKeyFamily& family = index_.family(entry);
         family.highestNumber = nextNumber(family.highestNumber);
-        newFile_.write(family.highestNumber);
+        written_.assign(entry.key.view()).append(family.highestNumber);
+        newFile_.write(written_);
+        // The new key counts as a line of the file: "Group3" plus 2768 is also number 32768 of
+        // "Group", and "Group" plus 32768 number 2768 of "Group3".
+        raiseFamilies(*group, splitKeyValue(written_).key);
+      } else {
+        newFile_.write(entry.key.view());
       }
       newFile_.write("=");
       newFile_.writeLine(entry.value.view());

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/program_exit.h"
+#include "base/text_functions.h"
 #include "testing/test_fakes.h"
 
 namespace ormiva {
@@ -228,8 +231,8 @@ TEST_F(RewritePassTest, NumberedKeys) {
             "Port100000000000000000000=new"})},
       {"a line that another \"!\" took by its exact key still raises the family",
        dos({"[s]", "Port1=b"}),
-       {cmd(Op::AddNumberedKey, "[s]", "Port", "x"), cmd(Op::AddNumberedKey, "[s]", "Port1", "y")},
-       dos({"[s]", "Port1=b", "Port12=y", "Port2=x"})},
+       {cmd(Op::AddNumberedKey, "[s]", "Port1", "y"), cmd(Op::AddNumberedKey, "[s]", "Port", "x")},
+       dos({"[s]", "Port1=b", "Port2=x", "Port12=y"})},
       {"lines kept by other commands raise the family; deleted and commented ones do not",
        dos({"[s]", "Port1=a", "Port2=b", "Port3=c", ";Port4=d", "Port5=e"}),
        {cmd(Op::AddNumberedKey, "[s]", "Port", "x"), cmd(Op::AddKey, "[s]", "Port1", "z"),
@@ -241,6 +244,78 @@ TEST_F(RewritePassTest, NumberedKeys) {
        {cmd(Op::AddNumberedKey, "[s]", "Port1", "y")},
        dos({"[s]", "Port1=b", "Port12=c", "Port13=y"})},
   });
+}
+
+TEST_F(RewritePassTest, NumberedKeysWrittenInTheRunRaiseTheFamiliesThatHoldThem) {
+  expectCases({
+      {"\"Group3\" plus 2768 is number 32768 of \"gROUp\", which goes past it",
+       dos({"[s]", "GRoUP32767=a"}),
+       {cmd(Op::AddNumberedKey, "[s]", "gROUp", "stem0"),
+        cmd(Op::AddNumberedKey, "[s]", "Group3", "dig1")},
+       dos({"[s]", "GRoUP32767=a", "Group32768=dig1", "gROUp32769=stem0"})},
+      {"the other order: \"gROUp\" plus 32768 is number 2768 of \"Group3\"",
+       dos({"[s]", "GRoUP32767=a"}),
+       {cmd(Op::AddNumberedKey, "[s]", "Group3", "dig1"),
+        cmd(Op::AddNumberedKey, "[s]", "gROUp", "stem0")},
+       dos({"[s]", "GRoUP32767=a", "gROUp32768=stem0", "Group32769=dig1"})},
+      {"a key written by \"Port1\" raises \"Port\" as the same line read from the file would",
+       dos({"[s]", "Port1=b"}),
+       {cmd(Op::AddNumberedKey, "[s]", "Port", "x"), cmd(Op::AddNumberedKey, "[s]", "Port1", "y")},
+       dos({"[s]", "Port1=b", "Port12=y", "Port13=x"})},
+      {"each key of a chain raises the shorter families after it",
+       dos({"[s]"}),
+       {cmd(Op::AddNumberedKey, "[s]", "Group", "a"), cmd(Op::AddNumberedKey, "[s]", "Group1", "b"),
+        cmd(Op::AddNumberedKey, "[s]", "GROUP12", "c")},
+       dos({"[s]", "GROUP121=c", "Group122=b", "Group123=a"})},
+      {"in a new section too",
+       std::nullopt,
+       {cmd(Op::AddNumberedKey, "[n]", "key", "a"), cmd(Op::AddNumberedKey, "[N]", "Key1", "b")},
+       dos({"[N]", "Key11=b", "key12=a"})},
+      {"a key that \"+\" adds, written after the numbered one",
+       dos({"[s]", "Port1=a"}),
+       {cmd(Op::AddKey, "[s]", "Port2", "y"), cmd(Op::AddNumberedKey, "[s]", "Port", "x")},
+       dos({"[s]", "Port1=a", "Port3=x", "Port2=y"})},
+      {"a key that \"+\" adds, written in front of the numbered one",
+       dos({"[s]", "Port1=a"}),
+       {cmd(Op::AddNumberedKey, "[s]", "Port", "x"), cmd(Op::AddKey, "[s]", "Port2", "y")},
+       dos({"[s]", "Port1=a", "Port2=y", "Port3=x"})},
+      {"keys that other adding commands write count as they read back, without their blanks",
+       "",
+       {cmd(Op::AddNumberedKey, "[n]", "Dev", "x"), cmd(Op::InsertKey, "[n]", " dev1 ", "a"),
+        cmd(Op::AppendListValue, "[n]", "DEV2", ",b"), cmd(Op::AddKey, "[n]", "Dev3", "c", false)},
+       dos({"[n]", "Dev3=c", "DEV2=,b", " dev1 =a", "Dev4=x"})},
+  });
+
+  // However the commands are ordered, no key stands twice in the section.
+  const std::vector<std::string> files = {dos({"[s]"}), dos({"[s]", "GRoUP32767=z"}),
+                                          dos({"[s]", "Group3=z", "group34=z"})};
+  std::vector<CommandEntry> entries = {
+      cmd(Op::AddNumberedKey, "[s]", "gROUp", "a"), cmd(Op::AddNumberedKey, "[s]", "Group3", "b"),
+      cmd(Op::AddNumberedKey, "[S]", "GROUP32", "c"), cmd(Op::AddKey, "[s]", "Group33", "d"),
+      cmd(Op::AddNumberedKey, "[s]", "Group3", "e")};
+  std::sort(entries.begin(), entries.end(), [](const CommandEntry& a, const CommandEntry& b) {
+    return a.value.view() < b.value.view();
+  });
+  do {
+    for (const std::string& file : files) {
+      const std::string written = rewrite(file, entries);
+      std::set<std::string> keys;
+      std::size_t lines = 0;
+      for (std::size_t start = 0; start < written.size(); ++lines) {
+        const std::size_t end = written.find("\r\n", start);
+        const std::string line = written.substr(start, end - start);
+        start = end + 2;
+        if (lines > 0) {
+          EXPECT_TRUE(keys.insert(upperCase(line.substr(0, line.find('=')))).second)
+              << line << " twice in\n"
+              << written;
+        }
+      }
+    }
+  } while (std::next_permutation(entries.begin(), entries.end(),
+                                 [](const CommandEntry& a, const CommandEntry& b) {
+                                   return a.value.view() < b.value.view();
+                                 }));
 }
 
 TEST_F(RewritePassTest, DeletingCommentingAndUncommentingKeys) {

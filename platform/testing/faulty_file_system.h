@@ -31,6 +31,8 @@ struct FileOperation {
     SyncFolder,
     FinalTarget,  ///< follows a name's links (lstat, readlink); a failure leaves the name as it is
     KindOf,       ///< looks at what a name is (stat)
+    Link,         ///< makes a second name of a file
+    Lock,         ///< opens a folder's lock (taking it is the inner file system's)
   };
   Kind kind;
   std::string name;  ///< the file's name (for a rename, the old name)
@@ -47,6 +49,9 @@ class FaultyFileSystem : public FileSystem {
   std::function<bool(const FileOperation&)> shouldFail;
   int failError = EIO;  ///< the errno of a call made to fail
   std::size_t diskSpace = static_cast<std::size_t>(-1);
+  /// Once a call failed, every later one fails too, so nothing after it reaches the files: the
+  /// state a run killed at that call leaves (no roll back).
+  bool killed = false;
   std::vector<FileOperation> log;     ///< every operation, in order
   std::vector<FileOperation> faults;  ///< the operations that were made to fail
 
@@ -103,6 +108,14 @@ class FaultyFileSystem : public FileSystem {
   FileKind kindOf(const std::string& name) override {
     return fails(FileOperation::KindOf, name) ? FileKind::Missing : inner_.kindOf(name);
   }
+  bool link(const std::string& from, const std::string& to) override {
+    return !fails(FileOperation::Link, from) && inner_.link(from, to);
+  }
+  std::unique_ptr<FolderLock> folderLock(const std::string& name) override {
+    if (fails(FileOperation::Lock, name))
+      return nullptr;
+    return inner_.folderLock(name);
+  }
   FileTarget lookUp(const std::string& name) override {
     if (fails(FileOperation::FinalTarget, name))
       return {name, FileKind::Missing, failError};
@@ -112,7 +125,8 @@ class FaultyFileSystem : public FileSystem {
  private:
   bool fails(FileOperation::Kind kind, const std::string& name) {
     log.push_back({kind, name, static_cast<int>(log.size()) + 1});
-    if (!shouldFail || !shouldFail(log.back()))
+    const bool dead = killed && !faults.empty();
+    if (!dead && (!shouldFail || !shouldFail(log.back())))
       return false;
     faults.push_back(log.back());
     errno = failError;

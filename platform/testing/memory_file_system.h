@@ -18,7 +18,9 @@ namespace platform::testing {
 
 /// Files held in memory by name (a "/" in a name makes folders of its first parts); names in
 /// `readOnly` can't be opened for writing, and with `readOnlyFolder` no name can be added,
-/// renamed or removed (EACCES). No name is a link.
+/// renamed or removed (EACCES). No name is a link; a hard link is a copy (the programs never
+/// write a file through a second name). Each folder has a lock, which another run may hold
+/// (`lockedElsewhere`).
 class MemoryFileSystem : public FileSystem {
  public:
   std::map<std::string, std::string> files;  ///< content by name
@@ -26,6 +28,13 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, bool> readOnly;      ///< names that can't be opened for writing
   bool readOnlyFolder = false;               ///< no name can be added, renamed or removed
   std::size_t chunk = static_cast<std::size_t>(-1);  ///< most bytes one read gives
+  bool hardLinks = true;  ///< false: link fails with EPERM (as FAT through FUSE)
+  /// Folders ("" for the current one) whose lock another run holds: tryTake fails with
+  /// EWOULDBLOCK, for the first `busyTries` tries (-1: always).
+  std::set<std::string> lockedElsewhere;
+  int busyTries = -1;
+  std::set<std::string> locked;  ///< folders whose lock a lock of this file system holds now
+  int lockTakes = 0;             ///< how often a lock was taken
 
   std::unique_ptr<ReadableFile> openRead(const std::string& name) override {
     if (folders.count(name))
@@ -49,7 +58,9 @@ class MemoryFileSystem : public FileSystem {
     return create(name);
   }
   bool canOpenReadWrite(const std::string& name) override {
-    return files.count(name) && !readOnly.count(name);
+    if (!files.count(name))
+      return failWith(folders.count(name) ? EISDIR : ENOENT);
+    return !readOnly.count(name) || failWith(EACCES);
   }
   bool remove(const std::string& name) override {
     if (!files.count(name))
@@ -103,11 +114,30 @@ class MemoryFileSystem : public FileSystem {
       add(entry.first);
     for (const std::string& name : folders)
       add(name);
-    if (names.empty() && !prefix.empty() && !folders.count(folder))
+    if (names.empty() && !prefix.empty() && !folders.count(folder)) {
+      errno = ENOENT;
       return std::nullopt;
+    }
     return std::vector<std::string>(names.begin(), names.end());
   }
   FileTarget lookUp(const std::string& name) override { return {name, kindOf(name)}; }
+  bool link(const std::string& from, const std::string& to) override {
+    if (!hardLinks)
+      return failWith(EPERM);
+    if (!files.count(from))
+      return failWith(ENOENT);
+    if (files.count(to) || folders.count(to))
+      return failWith(EEXIST);
+    if (readOnlyFolder)
+      return failWith(EACCES);
+    files[to] = files[from];
+    return true;
+  }
+  std::unique_ptr<FolderLock> folderLock(const std::string& name) override {
+    std::string folder(withoutDotSlash(name));
+    folder.resize(folder.find('/') == std::string::npos ? 0 : folder.rfind('/'));
+    return std::make_unique<Lock>(*this, folder);
+  }
   bool copyAttributes(const std::string& from, const std::string& to) override {
     if (!files.count(from) || !files.count(to))
       return failWith(ENOENT);
@@ -138,6 +168,35 @@ class MemoryFileSystem : public FileSystem {
     files[to] = std::move(content);
     return true;
   }
+
+  /// The lock of one folder: taken while no other lock of it is.
+  class Lock : public FolderLock {
+   public:
+    Lock(MemoryFileSystem& owner, std::string folder) : owner_(owner), folder_(std::move(folder)) {}
+    ~Lock() override {
+      if (taken_)
+        owner_.locked.erase(folder_);
+    }
+    const std::string& key() const override { return folder_; }
+    bool tryTake() override {
+      if (owner_.lockedElsewhere.count(folder_) && owner_.busyTries != 0) {
+        if (owner_.busyTries > 0)
+          --owner_.busyTries;
+        return failWith(EWOULDBLOCK);
+      }
+      if (owner_.locked.count(folder_))
+        return failWith(EWOULDBLOCK);
+      owner_.locked.insert(folder_);
+      ++owner_.lockTakes;
+      taken_ = true;
+      return true;
+    }
+
+   private:
+    MemoryFileSystem& owner_;
+    std::string folder_;
+    bool taken_ = false;
+  };
 
   /// A file's content as it was when opened, read at most `chunk` bytes at a time.
   class ChunkedFile : public MemoryFile {

@@ -1,0 +1,2 @@
+; the first two change only bytes no diff shows
++[a]x=1

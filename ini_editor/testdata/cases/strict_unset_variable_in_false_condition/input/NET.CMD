@@ -1,0 +1,3 @@
+; the server is set on some workstations only
+IFEXISTENV SERVER +[Net]Server=%SERVER%
++[Net]Domain=%DOMAIN%
