@@ -3,9 +3,9 @@
 #include <optional>
 #include <string_view>
 
-#include "code_page.h"
-#include "gri_text.h"
 #include "group_format.h"
+#include "platform/code_page.h"
+#include "platform/utf8_text.h"
 
 namespace tavlin {
 
@@ -85,7 +85,8 @@ bool GriLines::readPart() {
     // A long line is cut between two characters, so each part converts, or is looked at as
     // UTF-8, on its own; one that goes on past a character's length holds no UTF-8 and is cut
     // all the same.
-    if (part_.size() >= kPartSize && (!isUtf8Continuation(c) || part_.size() >= kPartSize + 4)) {
+    if (part_.size() >= kPartSize &&
+        (!platform::isUtf8Continuation(c) || part_.size() >= kPartSize + 4)) {
       break;
     }
     file_.sbumpc();
@@ -104,7 +105,7 @@ bool GriLines::readPart() {
     if (part_.starts_with(kByteOrderMark)) {
       part_.erase(0, kByteOrderMark.size());
       // Only a UTF-8 editor writes the mark; such text is not the group's own bytes.
-      codePage_ = codePage_ == 0 ? kDefaultCodePage : codePage_;
+      codePage_ = codePage_ == 0 ? platform::kDefaultCodePage : codePage_;
     }
   }
   if (part_.find('\0') != std::string::npos) {
@@ -112,15 +113,16 @@ bool GriLines::readPart() {
     return false;
   }
   if (codePage_ == 0) {
-    const Utf8Kind kind = utf8Kind(part_);
-    sawMultibyte_ = sawMultibyte_ || kind == Utf8Kind::Multibyte;
-    sawNotUtf8_ = sawNotUtf8_ || kind == Utf8Kind::NotUtf8;
+    const platform::Utf8Kind kind = platform::utf8Kind(part_);
+    sawMultibyte_ = sawMultibyte_ || kind == platform::Utf8Kind::Multibyte;
+    sawNotUtf8_ = sawNotUtf8_ || kind == platform::Utf8Kind::NotUtf8;
   }
   if (part_.empty() && !endsLine) {
     return false;
   }
   if (codePage_ != 0 && !part_.empty()) {
-    std::optional<std::string> converted = convertText(part_, codePage_, Conversion::FromUtf8);
+    std::optional<std::string> converted =
+        platform::convertText(part_, codePage_, platform::Conversion::FromUtf8);
     if (!converted) {
       refuseConversion();
       return false;
@@ -140,7 +142,7 @@ bool GriLines::readPart() {
 
 void GriLines::refuseConversion() {
   stopLineIsSection_ = partBeginsLine_ && part_.starts_with('[');
-  GriTextFault fault = griTextFault(part_, codePage_);
+  platform::CodePageFault fault = platform::codePageFault(part_, codePage_);
   stop_ = fault.notUtf8 ? GriStop::NotUtf8 : GriStop::NoCodePoint;
   badCharacter_ = std::move(fault.badCharacter);
 }

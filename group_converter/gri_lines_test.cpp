@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "code_page.h"
+#include "platform/code_page.h"
 
 namespace tavlin {
 namespace {
@@ -167,7 +167,7 @@ TEST(GriLines, Utf8IsConvertedALineAtATimeAndPiecesCountCodePageBytes) {
 
 TEST(GriLines, LinesEndAtTheFilesLineEndsWhateverTheCodePageMakesOfACharacter) {
   // IBM's Estonian code page puts the arrow at 0x1A and the inverse circle at 0x0A.
-  if (!convertText({}, 922, Conversion::FromUtf8)) {
+  if (!platform::convertText({}, 922, platform::Conversion::FromUtf8)) {
     GTEST_SKIP() << "code page 922 is not known here";
   }
   const std::vector<Piece> pieces{{"a\x1A"
@@ -215,7 +215,7 @@ TEST(GriLines, AByteOrderMarkMakesTheTextUtf8ForTheDefaultCodePageUnlessOneIsGiv
   GriPiece piece;
   ASSERT_TRUE(lines.next(piece));
   EXPECT_EQ(piece.text, "[Caf\xE9]");
-  EXPECT_EQ(lines.codePage(), kDefaultCodePage);
+  EXPECT_EQ(lines.codePage(), platform::kDefaultCodePage);
   EXPECT_FALSE(lines.looksLikeUtf8());
 
   // A code page given stays; U+0429 is 0xD9 in 1251 and has no place in 1252.

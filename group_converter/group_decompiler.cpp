@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "code_page.h"
-#include "gri_text.h"
 #include "group_format.h"
+#include "platform/code_page.h"
+#include "platform/utf8_text.h"
 #include "version.h"
 
 namespace tavlin {
@@ -37,7 +37,8 @@ class GriWriter {
       plainLine(key, text);
       return;
     }
-    const std::optional<std::string> converted = convertText(text, codePage_, Conversion::ToUtf8);
+    const std::optional<std::string> converted =
+        platform::convertText(text, codePage_, platform::Conversion::ToUtf8);
     if (!converted && !fault_) {
       fault_ = UnconvertibleText{lines_ + 1, section_};
     }
@@ -88,7 +89,8 @@ std::string sourceFileLine(std::string_view name) {
   const std::size_t room = kMaxTextLength - kOpening.size() - 1;
   if (shown.size() > room) {
     std::size_t from = shown.size() - (room - kCut.size());
-    while (from < shown.size() && isUtf8Continuation(static_cast<unsigned char>(shown[from]))) {
+    while (from < shown.size() &&
+           platform::isUtf8Continuation(static_cast<unsigned char>(shown[from]))) {
       ++from;
     }
     shown = std::string(kCut) + shown.substr(from);

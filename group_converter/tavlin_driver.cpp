@@ -3,10 +3,10 @@
 #include <charconv>
 #include <vector>
 
-#include "code_page.h"
 #include "exit_codes.h"
 #include "file_conversions.h"
 #include "platform/ascii_text.h"
+#include "platform/code_page.h"
 #include "platform/dos_drives.h"
 #include "platform/lock_set.h"
 #include "version.h"
@@ -36,7 +36,7 @@ int codePageOf(std::string_view value, std::ostream& console) {
   int number = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
   if (error != std::errc{} || end != value.data() + value.size() || number <= 0 ||
-      !convertText({}, number, Conversion::FromUtf8)) {
+      !platform::convertText({}, number, platform::Conversion::FromUtf8)) {
     console << bannerLine() << "Unknown code page <" << value << ">\n" << usageLine();
     endProgram(kExitUsage);
   }
@@ -60,7 +60,8 @@ std::vector<std::string> takeLongOptions(std::span<const std::string> args, Long
     } else if (option == "--version") {
       options.version = true;
     } else if (option == "--utf8") {
-      options.text.codePage = options.text.codePage == 0 ? kDefaultCodePage : options.text.codePage;
+      options.text.codePage =
+          options.text.codePage == 0 ? platform::kDefaultCodePage : options.text.codePage;
     } else if (option.starts_with("--codepage=")) {
       options.text.codePage =
           codePageOf(option.substr(std::string_view("--codepage=").size()), console);

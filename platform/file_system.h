@@ -114,6 +114,8 @@ class FileSystem {
   virtual std::unique_ptr<FolderLock> folderLock(const std::string& name);
   /// The directory part that names the current folder, as the host writes it.
   virtual std::string_view currentFolder() const { return "./"; }
+  /// The separator the host writes between folders; where it is "\", "/" separates them too.
+  virtual char separator() const { return '/'; }
 
   /// True when `name` is a folder (or a link to one).
   bool isFolder(const std::string& name) { return kindOf(name) == FileKind::Folder; }

@@ -63,8 +63,8 @@ class Win32File : public ReadableFile, public WritableFile {
 };
 
 /// Standard output, whose lines end with the host's CR LF: each "\n" goes out as "\r\n", every
-/// other byte as it is (the texts are 8-bit, as on DOS). The handle is the process's own, so it
-/// is left open.
+/// other byte as it is (the texts are 8-bit, as on DOS); a console is given consoleText. The
+/// handle is the process's own, so it is left open.
 class ConsoleFile : public Win32File {
  public:
   ConsoleFile() : Win32File(::GetStdHandle(STD_OUTPUT_HANDLE)) {}
@@ -75,6 +75,8 @@ class ConsoleFile : public Win32File {
   /// Writes `data` with its line ends as "\r\n", in as few calls as the pipe or console takes
   /// (every call is a round trip to the system).
   bool write(const char* data, std::size_t size) override {
+    if (isConsole(STD_OUTPUT_HANDLE))
+      return writeToConsole(STD_OUTPUT_HANDLE, std::string_view(data, size));
     std::string translated;
     translated.reserve(size + size / 16);
     for (const char c : std::string_view(data, size)) {

@@ -40,6 +40,7 @@ class Win32FileSystem : public FileSystem {
   /// Nothing to do on Windows: true.
   bool syncFolder(const std::string& name) override;
   std::string_view currentFolder() const override;
+  char separator() const override { return '\\'; }
 };
 
 }  // namespace platform

@@ -7,6 +7,8 @@
 #include <climits>
 #include <utility>
 
+#include "platform/utf8_text.h"
+
 namespace platform {
 namespace {
 
@@ -57,6 +59,40 @@ constexpr std::pair<DWORD, int> kWin32Errors[] = {
 std::wstring toWide(std::string_view text) {
   std::wstring wide = convertToWide(text, CP_UTF8, MB_ERR_INVALID_CHARS);
   return wide.empty() ? convertToWide(text, CP_ACP, 0) : wide;
+}
+
+std::wstring consoleText(std::string_view text) {
+  std::wstring wide;
+  for (const TextRun& run : textRuns(text)) {
+    const std::wstring part =
+        run.utf8 ? convertToWide(run.bytes, CP_UTF8, 0) : convertToWide(run.bytes, CP_ACP, 0);
+    for (const wchar_t c : part) {
+      if (c == L'\n')
+        wide += L'\r';
+      wide += c;
+    }
+  }
+  return wide;
+}
+
+bool isConsole(unsigned long which) {
+  const HANDLE handle = ::GetStdHandle(which);
+  DWORD mode = 0;
+  return handle != INVALID_HANDLE_VALUE && handle != nullptr && ::GetConsoleMode(handle, &mode);
+}
+
+bool writeToConsole(unsigned long which, std::string_view text) {
+  const HANDLE handle = ::GetStdHandle(which);
+  const std::wstring wide = consoleText(text);
+  // Old consoles take a limited amount at once.
+  constexpr std::size_t kPiece = 8192;
+  for (std::size_t at = 0; at < wide.size(); at += kPiece) {
+    const auto count = static_cast<DWORD>(std::min(kPiece, wide.size() - at));
+    DWORD written = 0;
+    if (!::WriteConsoleW(handle, wide.data() + at, count, &written, nullptr))
+      return failWithLastError();
+  }
+  return true;
 }
 
 std::string toUtf8(std::wstring_view text) {

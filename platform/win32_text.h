@@ -9,6 +9,18 @@ namespace platform {
 /// `text` (UTF-8) as UTF-16; bytes that are no UTF-8 are taken as the ANSI code page.
 std::wstring toWide(std::string_view text);
 
+/// `text` as a console shows it: each run of well-formed UTF-8 (names, the programs' own text) as
+/// UTF-8, each run of other bytes (the text of files in the ANSI code page) as ANSI, and every
+/// "\n" as CR LF.
+std::wstring consoleText(std::string_view text);
+
+/// True when standard handle `which` (STD_OUTPUT_HANDLE, STD_ERROR_HANDLE) is a console; a file
+/// or a pipe takes the bytes as they are.
+bool isConsole(unsigned long which);
+
+/// Writes `text` as consoleText to the console of standard handle `which`; false when that fails.
+bool writeToConsole(unsigned long which, std::string_view text);
+
 /// `text` (UTF-16) as UTF-8.
 std::string toUtf8(std::wstring_view text);
 

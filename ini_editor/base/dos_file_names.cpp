@@ -1,5 +1,6 @@
 #include "base/dos_file_names.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "base/console.h"
@@ -24,6 +25,13 @@ std::string foundOrAmbiguous(Runtime& runtime, const std::string& name, std::str
   return std::move(found.path);
 }
 
+/// `path` as the host writes it: every "/" as "\" where that is the host's separator.
+std::string hostSpelling(std::string path, char separator) {
+  if (separator == '\\')
+    std::ranges::replace(path, '/', '\\');
+  return path;
+}
+
 }  // namespace
 
 void readDriveTable(Runtime& runtime) {
@@ -38,8 +46,11 @@ std::string hostFileName(Runtime& runtime, const ShortText& name) {
   const std::optional<std::string> mapped =
       platform::mapDrive(runtime.dosNames.drives, name.view());
   std::string path = foundOrAmbiguous(runtime, mapped ? *mapped : name.str(), name.view());
-  if (runtime.options.verbose && path != name.view()) {
-    std::string line = "Using <" + path + "> for <" + name.str() + ">";
+  // A look-up that only wrote the separators the host's way found the name as given.
+  const char separator = runtime.files.separator();
+  const std::string shown = hostSpelling(path, separator);
+  if (runtime.options.verbose && (mapped || shown != hostSpelling(name.str(), separator))) {
+    std::string line = "Using <" + shown + "> for <" + name.str() + ">";
     if (runtime.dosNames.shown.insert(line).second)
       runtime.console.printLine(line);
   }

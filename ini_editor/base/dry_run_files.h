@@ -34,6 +34,7 @@ class DryRunFileSystem : public platform::FileSystem {
   std::optional<std::vector<std::string>> listFolder(const std::string& folder) override;
   /// The real files' spelling of the current folder, so the dry run's messages are the real ones.
   std::string_view currentFolder() const override { return real_.currentFolder(); }
+  char separator() const override { return real_.separator(); }
 
  private:
   /// Moves `from` to `to` in memory; false with errno set when `from` can't be read.

@@ -1,10 +1,12 @@
 #include "base/expand_variables.h"
 
+#include <optional>
 #include <string>
 
 #include "base/console.h"
 #include "base/environment.h"
 #include "base/text_functions.h"
+#include "platform/code_page.h"
 
 namespace ormiva {
 namespace {
@@ -17,10 +19,16 @@ std::string entryName(std::string_view name) {
 }
 
 /// Puts the value of the variable `name` (as written) into `output`, with its message.
-void expandName(Runtime& runtime, const ShortText& name, ShortText& output,
-                ExpansionReport* report) {
+void expandName(Runtime& runtime, const ShortText& name, ShortText& output, ExpansionReport* report,
+                int codePage) {
   // Looked up once: the value as lookupVariable keeps it (`name` is never empty here), and whole.
-  const std::string whole = runtime.environment.lookup(entryName(name.view()));
+  const std::string entry = entryName(name.view());
+  std::optional<std::string> converted;
+  if (codePage != 0) {
+    converted = platform::convertText(runtime.environment.lookup(entry), codePage,
+                                      platform::Conversion::FromUtf8);
+  }
+  const std::string whole = converted ? *converted : runtime.environment.lookupText(entry);
   const ShortText value(whole);
   if (report) {
     if (!isVariableSet(runtime.environment, name.view()))
@@ -45,14 +53,15 @@ ShortText lookupVariable(Environment& environment, std::string_view name) {
   // An empty name names no variable; without this it would match an entry that begins with "=".
   if (name.empty())
     return {};
-  return ShortText(environment.lookup(entryName(name)));
+  return ShortText(environment.lookupText(entryName(name)));
 }
 
 bool isVariableSet(Environment& environment, std::string_view name) {
   return !name.empty() && environment.isSet(entryName(name));
 }
 
-ShortText expandVariables(Runtime& runtime, const ShortText& text, ExpansionReport* report) {
+ShortText expandVariables(Runtime& runtime, const ShortText& text, ExpansionReport* report,
+                          int codePage) {
   ShortText output;
   ShortText name;
   bool inName = false;
@@ -74,7 +83,7 @@ ShortText expandVariables(Runtime& runtime, const ShortText& text, ExpansionRepo
         output += '%';
         ++length;
       } else {
-        expandName(runtime, name, output, report);
+        expandName(runtime, name, output, report, codePage);
       }
     }
   }

@@ -33,7 +33,9 @@ struct ExpansionReport {
 
 /// `text` with every %NAME% replaced by the variable's value and "%%" by "%"; warns (unless
 /// silent) about unset variables and reports found ones when verbose. Fills `report` when given.
+/// With a `codePage` (a CMD line under --utf8), a value given in UTF-8 goes into that code page
+/// as the line's own text did; one that can't is put in as the host gives INI text.
 ShortText expandVariables(Runtime& runtime, const ShortText& text,
-                          ExpansionReport* report = nullptr);
+                          ExpansionReport* report = nullptr, int codePage = 0);
 
 }  // namespace ormiva

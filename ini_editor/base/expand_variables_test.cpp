@@ -87,5 +87,35 @@ TEST(ExpandVariables, KeepsValuesAndResultWithin255Characters) {
   EXPECT_EQ(expanded.str(), "+[s]k=" + std::string(200, 'v') + std::string(49, 'w'));
 }
 
+/// An environment whose values go into INI text in another form, as on Windows.
+class AnsiEnvironment : public testing::FakeEnvironment {
+ public:
+  std::string lookupText(std::string_view name) override { return "ansi:" + lookup(name); }
+};
+
+TEST(ExpandVariables, ValuesOfAUtf8CommandLineGoIntoItsCodePage) {
+  const struct {
+    int codePage;
+    std::string value;
+    std::string expanded;
+  } cases[] = {
+      {0, "J\xC3\xBCrgen", "+[Net]User=ansi:J\xC3\xBCrgen"},
+      {1252, "J\xC3\xBCrgen", "+[Net]User=J\xFCrgen"},
+      // A value that is not UTF-8, or that the code page can't hold, as the host gives INI text.
+      {1252, "J\xFCrgen", "+[Net]User=ansi:J\xFCrgen"},
+      {1252, "\xE4\xB8\xAD", "+[Net]User=ansi:\xE4\xB8\xAD"},
+  };
+  for (const auto& c : cases) {
+    testing::FakePlatform platform;
+    AnsiEnvironment environment;
+    environment.variables["WHO"] = c.value;
+    Runtime runtime{platform.console,        environment, platform.files, platform.membership,
+                    platform.shellVariables, {}};
+    EXPECT_EQ(expandVariables(runtime, ShortText("+[Net]User=%WHO%"), nullptr, c.codePage).str(),
+              c.expanded)
+        << c.value;
+  }
+}
+
 }  // namespace
 }  // namespace ormiva

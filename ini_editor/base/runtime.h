@@ -26,7 +26,8 @@ struct Options {
   bool sections = false;   ///< --sections (with --get): prints the section names instead
   bool noPause = false;    ///< --no-pause: the messages as usual, never a pause
   bool keepGoing = false;  ///< --keep-going: an ICM batch runs every pair after a failing one
-  bool json = false;       ///< --json: one JSON object of the run's result, nothing else, no pause
+  int codePage = 0;   ///< --utf8, --codepage=N: CMD and ICM text is UTF-8, the INI's this code page
+  bool json = false;  ///< --json: one JSON object of the run's result, nothing else, no pause
 };
 
 /// What a run keeps of the DOS file names it meets.

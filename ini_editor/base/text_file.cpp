@@ -6,6 +6,7 @@
 #include "base/line_end_scan.h"
 #include "base/program_exit.h"
 #include "base/short_text.h"
+#include "base/text_kind.h"
 
 namespace ormiva {
 namespace {
@@ -35,9 +36,31 @@ bool LineReader::fill() {
   }
   position_ = 0;
   end_ = static_cast<std::size_t>(count);
-  if (count == 0)
+  if (!startChecked_) {
+    startChecked_ = true;
+    // A short first read must not hide the mark.
+    while (count > 0 && end_ < kUtf8Mark.size() && end_ < bufferSize_) {
+      count = file_.read(buffer_.get() + end_, bufferSize_ - end_);
+      if (count < 0)
+        runtimeError(console_, kDiskReadError, "can't read <" + name_ + ">", reason());
+      end_ += static_cast<std::size_t>(count);
+    }
+    startsWithMark_ = std::string_view(buffer_.get(), end_).starts_with(kUtf8Mark);
+    if (startsWithMark_) {
+      position_ = kUtf8Mark.size();
+      if (position_ == end_)
+        return fill();
+    }
+  }
+  if (end_ == 0)
     atEnd_ = true;
-  return count > 0;
+  return position_ < end_;
+}
+
+bool LineReader::startsWithUtf8Mark() {
+  if (!startChecked_ && position_ == end_)
+    fill();
+  return startsWithMark_;
 }
 
 void LineReader::close() {

@@ -40,6 +40,9 @@ class LineReader {
   /// Takes the first `count` bytes of bufferedBytes() as read lines: they must end with an LF and
   /// hold no Ctrl-Z, and the first line must have been read with readLine.
   void skipBuffered(std::size_t count) { position_ += count; }
+  /// True when the file starts with a UTF-8 mark, which no line holds; reads the file's first bytes
+  /// when none were read yet.
+  bool startsWithUtf8Mark();
   /// True when the first line read ended with a lone LF (a Unix text file).
   bool firstLineEndedWithLoneLf() const { return firstLineLoneLf_; }
   /// True when the line last read was longer than the limit and was cut (LongLines::Cut).
@@ -68,6 +71,8 @@ class LineReader {
   bool firstLine_ = true;
   bool firstLineLoneLf_ = false;
   bool lastLineCut_ = false;
+  bool startChecked_ = false;  // the first bytes were looked at for a UTF-8 mark
+  bool startsWithMark_ = false;
 };
 
 /// Writes a text file through a buffer; every line gets the chosen line end (CR LF unless set).

@@ -99,6 +99,49 @@ TEST(LineReader, BufferedBytesStartAtTheNextLine) {
   EXPECT_FALSE(reader.readLine(line));
 }
 
+TEST(LineReader, AUtf8MarkIsNoPartOfTheFirstLine) {
+  struct Case {
+    std::string content;
+    std::size_t bufferSize;
+    std::vector<std::string> lines;
+    bool marked;
+  };
+  const Case cases[] = {
+      {"\xEF\xBB\xBF[a]\r\nx=1\r\n", kReadBufferSize, {"[a]", "x=1"}, true},
+      // The buffer holds the mark alone, then the lines.
+      {"\xEF\xBB\xBF[a]\r\nx=1\r\n", 3, {"[a]", "x=1"}, true},
+      {"\xEF\xBB\xBF", 3, {}, true},
+      {"\xEF\xBB\xBF\r\n", 4, {""}, true},
+      // Only at the start of the file, and only whole.
+      {"a\r\n\xEF\xBB\xBF"
+       "b\r\n",
+       4,
+       {"a",
+        "\xEF\xBB\xBF"
+        "b"},
+       false},
+      {"\xEF\xBB"
+       "a",
+       kReadBufferSize,
+       {"\xEF\xBB"
+        "a"},
+       false},
+      {"", kReadBufferSize, {}, false},
+  };
+  for (const Case& c : cases) {
+    testing::FakePlatform platform;
+    platform.files.files["f"] = c.content;
+    auto file = platform.files.openRead("f");
+    LineReader reader(*file, "f", platform.console, LongLines::Keep, c.bufferSize);
+    EXPECT_EQ(reader.startsWithUtf8Mark(), c.marked) << c.content;
+    std::vector<std::string> lines;
+    for (std::string line; reader.readLine(line);)
+      lines.push_back(line);
+    EXPECT_EQ(lines, c.lines) << c.content << " in pieces of " << c.bufferSize;
+    EXPECT_EQ(reader.startsWithUtf8Mark(), c.marked) << c.content;
+  }
+}
+
 TEST(LineWriter, WritesChosenLineEnds) {
   testing::FakePlatform platform;
   auto file = platform.files.create("out");

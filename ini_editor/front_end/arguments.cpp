@@ -1,6 +1,8 @@
 #include "front_end/arguments.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 #include <string_view>
 
 #include "base/console.h"
@@ -8,6 +10,7 @@
 #include "base/text_functions.h"
 #include "front_end/help.h"
 #include "front_end/key_values.h"
+#include "platform/code_page.h"
 
 namespace ormiva {
 namespace {
@@ -52,6 +55,17 @@ bool looksLikeLongOption(std::string_view argument) {
     return false;
   const char c = argument[2];
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+/// Code page number of a --codepage value; 0 for one that is no number or that the host does not
+/// know.
+int codePageOf(std::string_view value) {
+  int number = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+  if (error != std::errc{} || end != value.data() + value.size() || number <= 0 ||
+      !platform::convertText({}, number, platform::Conversion::FromUtf8))
+    return 0;
+  return number;
 }
 
 constexpr std::string_view kGetNeeds =
@@ -122,6 +136,16 @@ bool parseCommandLine(Console& console, const std::vector<std::string>& args, Op
         }
         if (options.help || options.version)
           return true;
+      } else if (word == "--UTF8") {
+        options.codePage = options.codePage == 0 ? platform::kDefaultCodePage : options.codePage;
+      } else if (word.starts_with("--CODEPAGE=")) {
+        const std::string_view value =
+            std::string_view(argument).substr(std::string_view("--codepage=").size());
+        options.codePage = codePageOf(value);
+        if (options.codePage == 0) {
+          refuse("unknown code page " + std::string(value) + " (ormiva --help lists them)");
+          break;
+        }
       } else if (looksLikeLongOption(argument)) {
         refuse("unknown option " + argument + " (ormiva --help lists them)");
         break;

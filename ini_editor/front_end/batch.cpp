@@ -11,6 +11,7 @@
 #include "base/program_exit.h"
 #include "base/text_file.h"
 #include "base/text_functions.h"
+#include "base/text_kind.h"
 #include "conditions/condition.h"
 #include "front_end/cmd_reader.h"
 #include "front_end/pair.h"
@@ -32,7 +33,9 @@ std::vector<IcmLine> readIcmFile(Runtime& runtime, const ShortText& icmName) {
       runtime.files.openRead(hostFileName(runtime, icmName));
   if (!file)
     fileError(runtime, "**** ERROR **** Can't open ICMFile <" + icmName.str() + ">");
-  LineReader reader(*file, icmName.str(), runtime.console, LongLines::Cut);
+  const std::unique_ptr<platform::ReadableFile> content =
+      readCommandText(runtime, *file, icmName.view(), CommandText::Names);
+  LineReader reader(*content, icmName.str(), runtime.console, LongLines::Cut);
   std::vector<IcmLine> lines;
   std::string text;
   while (reader.readLine(text))

@@ -8,6 +8,7 @@
 #include "base/program_exit.h"
 #include "base/text_file.h"
 #include "base/text_functions.h"
+#include "base/text_kind.h"
 #include "conditions/condition.h"
 #include "front_end/cmd_entries.h"
 #include "front_end/cmd_line.h"
@@ -50,7 +51,7 @@ PreparedLine prepareLine(Runtime& runtime, const LineReader& reader, const std::
                          const ShortText& iniName) {
   PreparedLine prepared;
   ExpansionReport report;
-  prepared.line = expandVariables(runtime, ShortText(raw), &report);
+  prepared.line = expandVariables(runtime, ShortText(raw), &report, runtime.options.codePage);
   const ShortText expanded = prepared.line;
   // Comments and blank lines are dropped on purpose; nothing in them is refused.
   const bool ignorable =
@@ -82,14 +83,14 @@ bool isReplacement(CommandKind kind) {
   return kind == CommandKind::Replace || kind == CommandKind::ReplaceCaseSensitive;
 }
 
-/// Opens CMD file `cmdName` (through its host name); ends the run with exit code 1 when it can't
-/// be opened.
+/// CMD file `cmdName` (through its host name), read whole as readCommandText reads it; ends the
+/// run with exit code 1 when it can't be opened.
 std::unique_ptr<platform::ReadableFile> openCmdFile(Runtime& runtime, const ShortText& cmdName) {
   std::unique_ptr<platform::ReadableFile> file =
       runtime.files.openRead(hostFileName(runtime, cmdName));
   if (!file)
     fileError(runtime, "**** ERROR **** Can't open CMDFile <" + cmdName.str() + ">");
-  return file;
+  return readCommandText(runtime, *file, cmdName.view(), CommandText::IntoCodePage);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <set>
 
 #include "base/console.h"
@@ -11,7 +12,9 @@
 #include "base/program_exit.h"
 #include "base/text_file.h"
 #include "base/text_functions.h"
+#include "base/text_kind.h"
 #include "front_end/pause_free_console.h"
+#include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "rewrite/key_line_scan.h"
 #include "rewrite/key_parts.h"
@@ -33,8 +36,21 @@ std::unique_ptr<platform::ReadableFile> openIni(Runtime& runtime, const ShortTex
   return file;
 }
 
+/// Prints INI text on standard output: under --utf8 or --codepage=N in UTF-8, else as the file
+/// holds it. Bytes without a character in the code page are printed as they are.
+struct ValuePrinter {
+  Console& console;
+  int codePage;
+  void printLine(std::string_view text) const {
+    const std::optional<std::string> converted =
+        codePage == 0 ? std::nullopt
+                      : platform::convertText(text, codePage, platform::Conversion::ToUtf8);
+    console.printLine(converted ? std::string_view(*converted) : text);
+  }
+};
+
 // Named as a "[section]key" takes it, so each name printed can be asked for again.
-bool printSectionNames(Console& values, LineReader& reader) {
+bool printSectionNames(const ValuePrinter& values, LineReader& reader) {
   std::set<std::string> printed;
   std::string line;
   while (reader.readLine(line)) {
@@ -48,7 +64,7 @@ bool printSectionNames(Console& values, LineReader& reader) {
   return true;
 }
 
-bool printKeyLines(Console& values, LineReader& reader, const KeyName& wanted) {
+bool printKeyLines(const ValuePrinter& values, LineReader& reader, const KeyName& wanted) {
   bool found = false;
   forEachKeyLine(reader, [&](std::string_view section, std::string_view line) {
     if (section != wanted.section)
@@ -89,11 +105,25 @@ int printRequested(Runtime& runtime, const ShortText& iniName, const ShortText& 
     readDriveTable(reading);
     std::unique_ptr<platform::ReadableFile> file = openIni(reading, iniName);
     LineReader reader(*file, iniName.str(), messages, LongLines::Keep);
+    // Its first block tells a file that is no text (nothing is touched, so no more is read for
+    // it): its lines would be junk.
+    if (!isTextContent(reader.bufferedBytes())) {
+      if (!runtime.options.silent)
+        messages.printLine("ormiva: " + iniName.str() + " is not a text file (UTF-16 or binary)");
+      return 2;
+    }
+    const int codePage = runtime.options.codePage;
+    const ValuePrinter values{runtime.console, codePage};
+    // The key is asked for in UTF-8 too; one the code page can't hold is in no line.
+    const std::optional<std::string> key =
+        codePage == 0
+            ? std::optional<std::string>(keyName.str())
+            : platform::convertText(keyName.view(), codePage, platform::Conversion::FromUtf8);
     bool found = false;
     if (runtime.options.sections) {
-      found = printSectionNames(runtime.console, reader);
-    } else if (const std::optional<KeyName> wanted = parseKeyName(keyName.view())) {
-      found = printKeyLines(runtime.console, reader, *wanted);
+      found = printSectionNames(values, reader);
+    } else if (const std::optional<KeyName> wanted = key ? parseKeyName(*key) : std::nullopt) {
+      found = printKeyLines(values, reader, *wanted);
     }
     reader.close();
     return found ? 0 : 1;

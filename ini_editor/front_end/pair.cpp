@@ -15,6 +15,7 @@
 #include "base/new_file_naming.h"
 #include "base/program_exit.h"
 #include "base/text_file.h"
+#include "base/text_kind.h"
 #include "front_end/backup_name.h"
 #include "front_end/cmd_reader.h"
 #include "front_end/held_console.h"
@@ -77,6 +78,8 @@ void rewriteExisting(Runtime& runtime, HeldConsole& held, const ShortText& iniNa
   // Made on DOS, the old backup may be spelled in another letter case.
   const std::string oldBackup = hostBackupName(runtime, backup);
   const std::string oldText = oldContent(runtime, iniName, target);
+  // Refused before the rewrite's messages or any file: its lines would be nonsense.
+  refuseUnlessText(runtime, iniName, target, oldText);
   Runtime rewriting{
       held,           runtime.environment, files, runtime.membership, runtime.shellVariables,
       runtime.options};
@@ -92,6 +95,8 @@ void rewriteExisting(Runtime& runtime, HeldConsole& held, const ShortText& iniNa
     }
     LineReader reader(*oldFile, iniName.str(), rewriting.console, LongLines::Keep);
     LineWriter writer(compared, iniName.str(), rewriting.console);
+    if (reader.startsWithUtf8Mark())
+      writer.write(kUtf8Mark);
     rewriteIni(rewriting, &reader, writer, commands, replaces);
     writer.close();
     reader.close();
@@ -127,10 +132,12 @@ void rewriteExisting(Runtime& runtime, HeldConsole& held, const ShortText& iniNa
   CopyingFile copying(*newFile, comparesContents(runtime.options));
   LineWriter writer(copying, iniName.str(), rewriting.console);
   if (runtime.options.skipUnchanged) {
-    // The content is made already, from the bytes the INI file still holds.
+    // The content is made already, from the bytes the INI file still holds, its mark among them.
     writer.write(compared.copy());
   } else {
     LineReader reader(*oldFile, iniName.str(), rewriting.console, LongLines::Keep);
+    if (reader.startsWithUtf8Mark())
+      writer.write(kUtf8Mark);
     rewriteIni(rewriting, &reader, writer, commands, replaces);
     reader.close();
   }

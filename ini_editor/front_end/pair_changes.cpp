@@ -3,11 +3,13 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/console.h"
 #include "base/program_exit.h"
 #include "base/text_file.h"
+#include "base/text_kind.h"
 #include "front_end/unified_diff.h"
 #include "platform/memory_file.h"
 
@@ -41,6 +43,32 @@ std::string oldContent(Runtime& runtime, const ShortText& iniName, const std::st
                  platform::reasonText(errno));
   }
   return content;
+}
+
+void refuseUnlessText(Runtime& runtime, const ShortText& iniName, const std::string& target,
+                      const std::string& oldText) {
+  if (comparesContents(runtime.options)) {
+    if (!isTextContent(oldText))
+      refuseNonText(runtime, iniName.view());
+    return;
+  }
+  // Its failures are told as the rewrite's own reading of the INI file tells them.
+  std::unique_ptr<platform::ReadableFile> file = runtime.files.openRead(target);
+  if (!file) {
+    fileError(runtime, "**** ERROR **** Can't open <" + iniName.str() + "> for reading",
+              platform::reasonText(errno));
+  }
+  const std::optional<bool> text = isTextFile(*file);
+  if (!text) {
+    runtimeError(runtime.console, kDiskReadError, "can't read <" + iniName.str() + ">",
+                 platform::reasonText(errno));
+  }
+  if (!file->close()) {
+    runtimeError(runtime.console, kDiskWriteError, "can't close <" + iniName.str() + ">",
+                 platform::reasonText(errno));
+  }
+  if (!*text)
+    refuseNonText(runtime, iniName.view());
 }
 
 void recordChanges(Runtime& runtime, const ShortText& iniName, const std::string& oldText,

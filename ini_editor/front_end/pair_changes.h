@@ -54,6 +54,13 @@ bool comparesContents(const Options& options);
 /// compares contents; empty otherwise. A failed read ends the run as a run-time error.
 std::string oldContent(Runtime& runtime, const ShortText& iniName, const std::string& target);
 
+/// Ends the run with exit code 1 before anything is touched when INI file `iniName`, which is
+/// file `target`, is not text (a UTF-16 mark, a NUL byte); `oldText` is its content when the run
+/// compares contents, else the file is read for it, its failures told as the rewrite's reading
+/// of it tells them.
+void refuseUnlessText(Runtime& runtime, const ShortText& iniName, const std::string& target,
+                      const std::string& oldText);
+
 /// Fills in what the pair of INI file `iniName` changed from `oldText` to `newText` (compared
 /// byte for byte: a dropped Ctrl-Z or other line ends is a change too) and, with --json, its
 /// diff. Under --diff without --json, prints the unified diff (nothing when their lines are the

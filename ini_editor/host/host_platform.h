@@ -15,6 +15,13 @@
 
 namespace ormiva {
 
+/// Standard output or standard error.
+enum class StandardStream { Output, Error };
+
+/// Writes `text` to `stream` when that is a console that takes characters rather than bytes (a
+/// Windows console: see platform::consoleText); false, with nothing written, elsewhere.
+bool writeToConsole(StandardStream stream, std::string_view text);
+
 /// The process's standard output, standard error and standard input (file descriptor 0, read
 /// unbuffered).
 class StandardConsole : public Console {
@@ -31,6 +38,7 @@ class StandardConsole : public Console {
 class ProcessEnvironment : public Environment {
  public:
   std::string lookup(std::string_view name) override;
+  std::string lookupText(std::string_view name) override;
   bool isSet(std::string_view name) override;
 };
 

@@ -24,6 +24,11 @@ std::string ProcessEnvironment::lookup(std::string_view name) {
   return value ? std::string(value) : std::string();
 }
 
+// The values are bytes here, INI text or not.
+std::string ProcessEnvironment::lookupText(std::string_view name) {
+  return lookup(name);
+}
+
 bool ProcessEnvironment::isSet(std::string_view name) {
   return findEntry(name) != nullptr;
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "host/host_platform.h"
+#include "platform/code_page.h"
 #include "platform/win32_text.h"
 
 namespace ormiva {
@@ -38,6 +39,17 @@ std::optional<std::wstring> variable(std::string_view name) {
 std::string ProcessEnvironment::lookup(std::string_view name) {
   const std::optional<std::wstring> value = variable(name);
   return value ? platform::toUtf8(*value) : std::string();
+}
+
+std::string ProcessEnvironment::lookupText(std::string_view name) {
+  const std::optional<std::wstring> value = variable(name);
+  if (!value)
+    return {};
+  std::string utf8 = platform::toUtf8(*value);
+  // INI text is in the ANSI code page. A value with a character it can't hold stays UTF-8, which
+  // a file name still takes; so does every value where the ANSI code page is UTF-8.
+  return platform::convertText(utf8, static_cast<int>(::GetACP()), platform::Conversion::FromUtf8)
+      .value_or(std::move(utf8));
 }
 
 bool ProcessEnvironment::isSet(std::string_view name) {

@@ -1,8 +1,10 @@
 #include <io.h>
+#include <windows.h>
 
 #include <cstdio>
 
 #include "host/host_platform.h"
+#include "platform/win32_text.h"
 
 namespace ormiva {
 
@@ -13,6 +15,17 @@ void StandardConsole::readLine() {
   char c = 0;
   while (::_read(0, &c, 1) == 1 && c != '\n') {
   }
+}
+
+bool writeToConsole(StandardStream stream, std::string_view text) {
+  const DWORD which = stream == StandardStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE;
+  // What the C runtime holds goes first, in its order.
+  std::fflush(stream == StandardStream::Output ? stdout : stderr);
+  if (!platform::isConsole(which))
+    return false;
+  // A console that fails to show a message leaves nothing to report it on.
+  platform::writeToConsole(which, text);
+  return true;
 }
 
 bool StandardConsole::inputIsTerminal() {

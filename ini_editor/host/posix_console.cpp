@@ -21,6 +21,11 @@ void StandardConsole::readLine() {
   }
 }
 
+// A terminal here takes the bytes as they are.
+bool writeToConsole(StandardStream, std::string_view) {
+  return false;
+}
+
 bool StandardConsole::inputIsTerminal() {
   return ::isatty(0) == 1;
 }

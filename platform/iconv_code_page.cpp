@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <string>
 
-#include "code_page.h"
+#include "platform/code_page.h"
 
-namespace tavlin {
+namespace platform {
 
 std::optional<std::string> convertText(std::string_view text, int codePage, Conversion direction) {
   const std::string page = "CP" + std::to_string(codePage);
@@ -35,4 +35,4 @@ std::optional<std::string> convertText(std::string_view text, int codePage, Conv
   return converted;
 }
 
-}  // namespace tavlin
+}  // namespace platform

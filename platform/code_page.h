@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-namespace tavlin {
+namespace platform {
 
-/// The code page of group texts when the long options name none: Windows' Western one.
+/// The code page of texts when a program is given none: Windows' Western one.
 inline constexpr int kDefaultCodePage = 1252;
 
 /// Which way a text is converted between UTF-8 and a Windows ANSI code page.
@@ -20,4 +20,4 @@ enum class Conversion {
 /// bring its own.
 std::optional<std::string> convertText(std::string_view text, int codePage, Conversion direction);
 
-}  // namespace tavlin
+}  // namespace platform

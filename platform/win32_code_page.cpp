@@ -5,10 +5,10 @@
 #include <climits>
 #include <string>
 
-#include "code_page.h"
+#include "platform/code_page.h"
 #include "platform/win32_text.h"
 
-namespace tavlin {
+namespace platform {
 
 namespace {
 
@@ -72,4 +72,4 @@ std::optional<std::string> convertText(std::string_view text, int codePage, Conv
   return toUtf8Text ? platform::toUtf8(*wide) : toCodePage(*wide, page);
 }
 
-}  // namespace tavlin
+}  // namespace platform

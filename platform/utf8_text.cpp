@@ -1,18 +1,13 @@
-#include "gri_text.h"
+#include "platform/utf8_text.h"
 
 #include <array>
 #include <cstdio>
 #include <string_view>
 
-#include "code_page.h"
+#include "platform/code_page.h"
 
-namespace tavlin {
+namespace platform {
 
-namespace {
-
-/// Length of the well-formed UTF-8 character at the start of `text`; 0 when the bytes there
-/// begin none (a stray continuation byte, a cut-off character, an overlong form, a surrogate,
-/// a code point past U+10FFFF).
 std::size_t utf8Length(std::string_view text) {
   const auto byte = [text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(0);
@@ -45,6 +40,8 @@ std::size_t utf8Length(std::string_view text) {
   return length;
 }
 
+namespace {
+
 /// Code point of the well-formed UTF-8 character `bytes`, as "U+20AC".
 std::string codePointName(std::string_view bytes) {
   const auto lead = static_cast<unsigned char>(bytes.front());
@@ -59,6 +56,25 @@ std::string codePointName(std::string_view bytes) {
 
 }  // namespace
 
+std::vector<TextRun> textRuns(std::string_view text) {
+  std::vector<TextRun> runs;
+  std::size_t start = 0;
+  bool utf8 = true;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = utf8Length(text.substr(at));
+    if ((length != 0) != utf8) {
+      if (at > start)
+        runs.push_back({text.substr(start, at - start), utf8});
+      start = at;
+      utf8 = length != 0;
+    }
+    at += length == 0 ? 1 : length;
+  }
+  if (text.size() > start)
+    runs.push_back({text.substr(start), utf8});
+  return runs;
+}
+
 Utf8Kind utf8Kind(std::string_view text) {
   bool multibyte = false;
   for (std::size_t at = 0; at < text.size();) {
@@ -72,8 +88,8 @@ Utf8Kind utf8Kind(std::string_view text) {
   return multibyte ? Utf8Kind::Multibyte : Utf8Kind::Ascii;
 }
 
-GriTextFault griTextFault(std::string_view text, int codePage) {
-  GriTextFault fault;
+CodePageFault codePageFault(std::string_view text, int codePage) {
+  CodePageFault fault;
   if (utf8Kind(text) == Utf8Kind::NotUtf8) {
     fault.notUtf8 = true;
     return fault;
@@ -88,4 +104,4 @@ GriTextFault griTextFault(std::string_view text, int codePage) {
   return fault;
 }
 
-}  // namespace tavlin
+}  // namespace platform

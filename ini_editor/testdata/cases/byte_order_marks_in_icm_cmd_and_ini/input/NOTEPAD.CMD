@@ -1,0 +1,2 @@
+﻿-[Desktop]Pattern
++[Desktop]Wallpaper=leaves.bmp

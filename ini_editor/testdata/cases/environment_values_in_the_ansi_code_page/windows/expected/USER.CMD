@@ -1,0 +1,3 @@
++[Net]User=%WHO%
+IFENV %WHO% Jürgen +[Net]Greeting=Hallo
+IFNENV %WHO% Jürgen +[Net]Greeting=none

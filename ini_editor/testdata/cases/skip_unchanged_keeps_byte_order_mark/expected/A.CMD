@@ -1,0 +1,1 @@
++[Desktop]Wallpaper=leaves.bmp

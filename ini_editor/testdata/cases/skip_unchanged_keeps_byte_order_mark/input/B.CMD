@@ -1,0 +1,1 @@
++[boot]shell=progman.exe

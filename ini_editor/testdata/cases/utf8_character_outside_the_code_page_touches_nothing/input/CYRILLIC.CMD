@@ -1,0 +1,3 @@
+; Russian desktop
++[Desktop]Wallpaper=обои.bmp
++[Desktop]Pattern=café

@@ -1,0 +1,3 @@
++[Desktop]Wallpaper=café.bmp
++[Net]User=Jürgen
++[Net]Note=50 €

@@ -1,0 +1,1 @@
++[Net]Server=FS1
