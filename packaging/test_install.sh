@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # cmake --install into a scratch prefix installs exactly the programs, their manual pages, the
-# copyright file, the examples and the Ansible collection, and the installed programs work:
+# copyright file, the README and doc/, the examples and the Ansible collection, and the installed
+# programs work:
 # test_install.sh CMAKE BUILD_DIR SOURCE_DIR DOC_DIR (DOC_DIR relative to the prefix).
 set -euo pipefail
 cmake=$1
@@ -21,11 +22,12 @@ fail() {
   { cat "$work/install.log" >&2; fail "cmake --install failed"; }
 
 # Nothing beyond what the programs need: no libraries, headers or test binaries.
-expected=$(printf '%s\n' bin/ormiva bin/tavlin "$docdir/copyright" share/man/man1/ormiva.1 \
-  share/man/man1/tavlin.1 | sort)
-actual=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | grep -v "^$docdir/examples/\|^$docdir/ansible/" | sort)
+expected=$(printf '%s\n' bin/ormiva bin/tavlin "$docdir/README.md" "$docdir/copyright" \
+  share/man/man1/ormiva.1 share/man/man1/tavlin.1 | sort)
+actual=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | grep -v "^$docdir/examples/\|^$docdir/ansible/\|^$docdir/doc/" | sort)
 [ "$actual" = "$expected" ] || fail "installed files differ:"$'\n'"$(diff <(echo "$expected") <(echo "$actual"))"
 diff -r "$source/examples" "$prefix/$docdir/examples" || fail "the installed examples differ"
+diff -r "$source/doc" "$prefix/$docdir/doc" || fail "the installed documents differ"
 # The collection's source without its tests and build file, installable from there.
 diff -r -x tests -x CMakeLists.txt -x __pycache__ "$source/ansible" "$prefix/$docdir/ansible" || fail "the installed collection differs"
 if command -v ansible-galaxy >/dev/null 2>&1; then

@@ -23,9 +23,10 @@ mkdir "$work/unpacked"
 root="$work/unpacked/$name"
 expected=$(printf '%s\n' LICENSE LICENSE.dtl README.md ormiva.exe ormiva.html ormiva.txt tavlin.exe tavlin.html \
   tavlin.txt)
-actual=$(cd "$root" && find . ! -type d | sed 's|^\./||' | grep -v '^examples/' | sort)
+actual=$(cd "$root" && find . ! -type d | sed 's|^\./||' | grep -v '^examples/\|^doc/' | sort)
 [ "$actual" = "$expected" ] || fail "packed files differ:"$'\n'"$(diff <(echo "$expected") <(echo "$actual"))"
 diff -r "$source/examples" "$root/examples" || fail "the packed examples differ"
+diff -r "$source/doc" "$root/doc" || fail "the packed documents differ"
 for file in README.md LICENSE packaging/LICENSE.dtl; do
   cmp "$source/$file" "$root/${file#packaging/}" || fail "$file differs"
 done

@@ -20,6 +20,7 @@ endforeach()
 add_custom_target(manual_texts ALL DEPENDS ${manual_texts})
 install(FILES ${manual_texts} ${PROJECT_SOURCE_DIR}/README.md ${licence_files} DESTINATION .)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION examples)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/doc/ DESTINATION doc)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_SYSTEM_NAME win64)
