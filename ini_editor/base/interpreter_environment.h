@@ -6,6 +6,8 @@
 
 namespace ormiva {
 
+class Console;
+
 /// The environment of the command interpreter that started ormiva, which S lines edit so that
 /// the values outlive the run.
 class InterpreterEnvironment {
@@ -18,7 +20,32 @@ class InterpreterEnvironment {
   /// would, but never passes a change on to the command interpreter. One kept in a file reads and
   /// writes that file through `files`, which keep the writes in memory.
   virtual std::unique_ptr<InterpreterEnvironment> dryRunCopy(platform::FileSystem& files) = 0;
+  /// The same environment, reporting what goes wrong on `console` (the run's, when it collects
+  /// its messages); one that reports nothing hands out a stand-in for itself.
+  virtual std::unique_ptr<InterpreterEnvironment> reportingTo(Console& console);
 };
+
+/// Another environment under a second handle: every call goes to it.
+class SameInterpreterEnvironment : public InterpreterEnvironment {
+ public:
+  explicit SameInterpreterEnvironment(InterpreterEnvironment& same) : same_(same) {}
+  bool setVariable(const ShortText& name, const ShortText& value) override {
+    return same_.setVariable(name, value);
+  }
+  std::unique_ptr<InterpreterEnvironment> dryRunCopy(platform::FileSystem& files) override {
+    return same_.dryRunCopy(files);
+  }
+  std::unique_ptr<InterpreterEnvironment> reportingTo(Console& console) override {
+    return same_.reportingTo(console);
+  }
+
+ private:
+  InterpreterEnvironment& same_;
+};
+
+inline std::unique_ptr<InterpreterEnvironment> InterpreterEnvironment::reportingTo(Console&) {
+  return std::make_unique<SameInterpreterEnvironment>(*this);
+}
 
 /// No command interpreter environment can be found: every change fails.
 class NoInterpreterEnvironment : public InterpreterEnvironment {

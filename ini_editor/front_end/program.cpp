@@ -77,6 +77,7 @@ int runWithConsole(Runtime& runtime, const std::vector<std::string>& args) {
           runtime.shellVariables.dryRunCopy(files);
       Runtime dryRun{runtime.console,    runtime.environment, files,
                      runtime.membership, *shellVariables,     options};
+      dryRun.locks = runtime.locks;
       run(dryRun, names);
     } else {
       run(runtime, names);
@@ -97,8 +98,12 @@ int runWithConsole(Runtime& runtime, const std::vector<std::string>& args) {
 // nothing waits for ENTER.
 int runForJson(Runtime& runtime, const std::vector<std::string>& args) {
   CollectingConsole collected;
-  Runtime collecting{collected,          runtime.environment,    runtime.files,
-                     runtime.membership, runtime.shellVariables, runtime.options};
+  // What the shell-environment file reports is collected too.
+  const std::unique_ptr<InterpreterEnvironment> shellVariables =
+      runtime.shellVariables.reportingTo(collected);
+  Runtime collecting{collected,          runtime.environment, runtime.files,
+                     runtime.membership, *shellVariables,     runtime.options};
+  collecting.locks = runtime.locks;
   const int code = runWithConsole(collecting, args);
   runtime.console.write(resultJson(collected.result(), code));
   runtime.console.flush();
@@ -119,6 +124,9 @@ int runOrmiva(Runtime& runtime, const std::vector<std::string>& args) {
                           runtime.membership,
                           runtime.shellVariables,
                           runtime.options};
+    // The run's one lock set: the shell-environment file beside an INI file must not wait for
+    // the lock its own pair holds.
+    withoutPauses.locks = runtime.locks;
     return runWithConsole(withoutPauses, args);
   }
   return runWithConsole(runtime, args);

@@ -128,6 +128,10 @@ std::unique_ptr<InterpreterEnvironment> ShellEnvironmentFile::dryRunCopy(
   return std::make_unique<ShellEnvironmentFile>(files, console_, path_, size_, locks_, lockWait_);
 }
 
+std::unique_ptr<InterpreterEnvironment> ShellEnvironmentFile::reportingTo(Console& console) {
+  return std::make_unique<ShellEnvironmentFile>(files_, console, path_, size_, locks_, lockWait_);
+}
+
 bool ShellEnvironmentFile::setVariable(const ShortText& name, const ShortText& value) {
   // A zero byte would split a string in the block and so turn into a line break in the file.
   if (holdsZeroByte(name.view()) || holdsZeroByte(value.view()))

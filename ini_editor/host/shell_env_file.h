@@ -42,6 +42,8 @@ class ShellEnvironmentFile : public InterpreterEnvironment {
   bool setVariable(const ShortText& name, const ShortText& value) override;
   /// The same file and block size, through `files`.
   std::unique_ptr<InterpreterEnvironment> dryRunCopy(platform::FileSystem& files) override;
+  /// The same file and block size, its failed reads reported on `console`.
+  std::unique_ptr<InterpreterEnvironment> reportingTo(Console& console) override;
 
  private:
   platform::FileSystem& files_;

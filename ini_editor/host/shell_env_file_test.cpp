@@ -202,5 +202,17 @@ TEST(ShellEnvironmentFile, WaitsForAnotherRunsLockAndClearsLeftoversOfKilledOnes
   EXPECT_EQ(killed.memory.files, (std::map<std::string, std::string>{{"env", "A=1\nB=2\n"}}));
 }
 
+TEST(ShellEnvironmentFile, ReportsOnTheConsoleItIsHandedToAndChangesTheSameFile) {
+  HostFixture fixture("A=1\n");
+  testing::FakeConsole collected;
+  const std::unique_ptr<InterpreterEnvironment> reporting = fixture.host.reportingTo(collected);
+  ASSERT_TRUE(reporting->setVariable("B", "2"));
+  EXPECT_EQ(fixture.file(), "A=1\nB=2\n");
+  fixture.failOn(FileOperation::Read);
+  EXPECT_THROW(reporting->setVariable("C", "3"), platform::ProgramExit);
+  EXPECT_EQ(collected.output, "Runtime error 100: can't read <env>: Input/output error\n");
+  EXPECT_EQ(fixture.console.output, "");
+}
+
 }  // namespace
 }  // namespace ormiva

@@ -29,17 +29,20 @@ std::string quoted(const std::string& text) {
 /// A temporary directory holding NET.INI and S.CMD, in which ormiva runs.
 class ShellEnvRun : public ::testing::Test {
  protected:
-  /// Runs `ormiva NET.INI S.CMD` with ORMIVA_SHELL_ENV naming `envFile` in the directory (unset
-  /// when null) and the given block size (unset when empty); gives the exit code, fills `stdout_`
-  /// with standard output and standard error.
-  int run(const char* envFile, const std::string& size = "") {
-    std::vector<std::string> environment;
+  /// Runs `ormiva [options] NET.INI S.CMD` with ORMIVA_SHELL_ENV naming `envFile` in the
+  /// directory (unset when null), the given block size (unset when empty) and no wait for a lock;
+  /// gives the exit code, fills `stdout_` with standard output and standard error.
+  int run(const char* envFile, const std::string& size = "",
+          const std::vector<std::string>& options = {}) {
+    std::vector<std::string> environment{"ORMIVA_LOCK_WAIT=0"};
     if (envFile)
       environment.push_back("ORMIVA_SHELL_ENV=" + (dir_ / envFile).string());
     if (!size.empty())
       environment.push_back("ORMIVA_SHELL_ENV_SIZE=" + size);
-    platform::testing::ProcessResult result = platform::testing::runProcess(
-        ORMIVA_BINARY, {"NET.INI", "S.CMD"}, environment, "", dir_.path());
+    std::vector<std::string> args = options;
+    args.insert(args.end(), {"NET.INI", "S.CMD"});
+    platform::testing::ProcessResult result =
+        platform::testing::runProcess(ORMIVA_BINARY, args, environment, "", dir_.path());
     stdout_ = result.out + result.err;
     return result.exitCode;
   }
@@ -174,6 +177,19 @@ TEST_F(ShellEnvRun, AnEnvironmentFileAnotherRunHoldsIsNotSetAfterTheWait) {
   EXPECT_EQ(again.exitCode, 0) << again.out;
   EXPECT_EQ(again.out.find(kNotSet), std::string::npos) << again.out;
   EXPECT_EQ(platform::testing::readFile(dir_ / "shell" / "env"), "A=1\nUSR=joe\n");
+}
+
+// The file lies beside the INI file, whose lock the pair holds: the S line takes it again from
+// the run's lock set, however the run prints its messages.
+TEST_F(ShellEnvRun, AFileBesideTheIniIsSetWhateverTheConsole) {
+  for (const char* option : {"--no-pause", "--json", "/s"}) {
+    platform::testing::writeFile(dir_ / "NET.INI", "[Net]\r\nUser=joe\r\n");
+    platform::testing::writeFile(dir_ / "S.CMD", "S[Net]User=USR\r\n+[Net]X=1\r\n");
+    fs::remove(dir_ / "env");
+    EXPECT_EQ(run("env", "", {option}), 0) << option;
+    EXPECT_EQ(platform::testing::readFile(dir_ / "env"), "USR=joe\n") << option;
+    EXPECT_EQ(stdout_.find(kNotSet), std::string::npos) << option << ": " << stdout_;
+  }
 }
 
 }  // namespace
