@@ -34,7 +34,9 @@ fi
 echo "== validate-modules (ansible-test's checker, Debian's python3-voluptuous)"
 if "$python" -c 'import voluptuous, yaml' 2>/dev/null; then
   ran=$((ran + 1))
-  PYTHONPATH=$work/sanity "$python" "$checkers/validate-modules/validate.py" --format json --arg-spec \
+  # --arg (the checker takes an option's unique beginning) also loads each module and holds the
+  # options it accepts against its documentation.
+  PYTHONPATH=$work/sanity "$python" "$checkers/validate-modules/validate.py" --format json --arg \
     --collection ansible_collections/ormiva/tools \
     --collection-version "$(sed -n 's/^version: *//p' galaxy.yml)" "${modules[@]}" >"$work/validate.json" || true
   # Reports what the ignore file does not list, as ansible-test does.
