@@ -25,6 +25,13 @@ bool closeDescriptor(int fd) {
   return ::close(fd) == 0 || errno == EINTR;
 }
 
+/// Closes `fd` after a failure, keeping the failure's errno.
+void closeKeepingErrno(int fd) {
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+}
+
 /// An open descriptor, closed once: by close() or at the end. A borrowed one (standard output)
 /// is never closed.
 class Descriptor {
@@ -213,9 +220,7 @@ std::unique_ptr<FolderLock> PosixFileSystem::folderLock(const std::string& name)
     return nullptr;
   struct stat info;
   if (::fstat(fd, &info) != 0) {
-    const int error = errno;
-    ::close(fd);
-    errno = error;
+    closeKeepingErrno(fd);
     return nullptr;
   }
   // Device and inode: every name of the folder (a link, "." or a longer path) is one lock.
@@ -314,9 +319,7 @@ bool PosixFileSystem::syncFolder(const std::string& name) {
     return false;
   // Some file systems can't flush a folder and say so: there is nothing to flush.
   const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
-  const int error = errno;
-  ::close(fd);
-  errno = error;
+  closeKeepingErrno(fd);
   return synced;
 }
 
