@@ -278,12 +278,8 @@ bool Win32FileSystem::canOpenReadWrite(const std::string& name) {
   }
   if (refusedAsFolder(name, EISDIR))
     return false;
-  HANDLE handle = openHandle(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                             OPEN_EXISTING);
-  if (handle == INVALID_HANDLE_VALUE)
-    return failWithLastError();
-  ::CloseHandle(handle);
-  return true;
+  return openedFile(openHandle(name, GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING)) != nullptr;
 }
 
 bool Win32FileSystem::remove(const std::string& name) {
