@@ -40,6 +40,17 @@ bool attemptNumber(std::string_view text, int names) {
   return std::stoi(std::string(text)) < names;
 }
 
+/// Renames `from` to `to` after checking that `to` is free: for file systems without a rename
+/// that checks it, race-free only under the folder's lock. False with errno set (EEXIST when
+/// `to` is taken).
+bool renameIfFree(FileSystem& files, const std::string& from, const std::string& to) {
+  if (files.exists(to)) {
+    errno = EEXIST;
+    return false;
+  }
+  return files.renameReplacing(from, to);
+}
+
 }  // namespace
 
 std::string NewFileNaming::name(const std::string& target, int attempt) const {
@@ -85,13 +96,7 @@ std::optional<std::vector<std::string>> findLeftovers(FileSystem& files, const s
 bool renameToFreeName(FileSystem& files, const std::string& from, const std::string& to) {
   if (files.renameNoReplace(from, to))
     return true;
-  if (!noNoReplaceRename(errno))
-    return false;
-  if (files.exists(to)) {
-    errno = EEXIST;
-    return false;
-  }
-  return files.renameReplacing(from, to);
+  return noNoReplaceRename(errno) && renameIfFree(files, from, to);
 }
 
 NewFile createNewFileBeside(FileSystem& files, const std::string& target,
@@ -153,15 +158,8 @@ bool FileReplacement::putInPlaceKeeping(const std::string& backup) {
   newFile_.reset();
   if (files_.link(target_, backup)) {
     backupLinked_ = true;
-  } else {
-    if (!noHardLinks(errno))
-      return false;
-    if (files_.exists(backup)) {
-      errno = EEXIST;
-      return false;
-    }
-    if (!files_.renameReplacing(target_, backup))
-      return false;
+  } else if (!noHardLinks(errno) || !renameIfFree(files_, target_, backup)) {
+    return false;
   }
   backup_ = backup;
   return putInPlace(true);
