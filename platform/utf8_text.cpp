@@ -94,12 +94,13 @@ CodePageFault codePageFault(std::string_view text, int codePage) {
     fault.notUtf8 = true;
     return fault;
   }
-  for (std::size_t at = 0; at < text.size(); at += utf8Length(text.substr(at))) {
+  for (std::size_t at = 0; at < text.size();) {
     const std::string_view character = text.substr(at, utf8Length(text.substr(at)));
     if (!convertText(character, codePage, Conversion::FromUtf8)) {
       fault.badCharacter = codePointName(character);
       break;
     }
+    at += character.size();
   }
   return fault;
 }
