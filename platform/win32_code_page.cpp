@@ -2,7 +2,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <climits>
 #include <string>
 
 #include "platform/code_page.h"
@@ -17,23 +16,6 @@ namespace {
 /// them as undefined in both directions makes both hosts refuse the same texts.
 bool isC1Control(wchar_t c) {
   return c >= 0x80 && c <= 0x9F;
-}
-
-/// `text` in UTF-16 from the bytes of `codePage` (CP_UTF8 included); nullopt for a byte sequence
-/// without a character.
-std::optional<std::wstring> toWide(std::string_view text, UINT codePage) {
-  if (text.size() > INT_MAX) {
-    return std::nullopt;
-  }
-  const int size = static_cast<int>(text.size());
-  const int length =
-      ::MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
-  if (length <= 0) {
-    return std::nullopt;
-  }
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  ::MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), length);
-  return wide;
 }
 
 /// `wide` in the bytes of ANSI code page `codePage`; nullopt when a character has no place in it
@@ -65,11 +47,12 @@ std::optional<std::string> convertText(std::string_view text, int codePage, Conv
     return std::string();
   }
   const bool toUtf8Text = direction == Conversion::ToUtf8;
-  const std::optional<std::wstring> wide = toWide(text, toUtf8Text ? page : CP_UTF8);
-  if (!wide || std::ranges::any_of(*wide, isC1Control)) {
+  // `text` is not empty, so nothing back means a byte sequence without a character.
+  const std::wstring wide = convertToWide(text, toUtf8Text ? page : CP_UTF8, MB_ERR_INVALID_CHARS);
+  if (wide.empty() || std::ranges::any_of(wide, isC1Control)) {
     return std::nullopt;
   }
-  return toUtf8Text ? platform::toUtf8(*wide) : toCodePage(*wide, page);
+  return toUtf8Text ? platform::toUtf8(wide) : toCodePage(wide, page);
 }
 
 }  // namespace platform

@@ -12,18 +12,6 @@
 namespace platform {
 namespace {
 
-/// `text` converted with `codePage`, or nothing when it is not valid in that code page.
-std::wstring convertToWide(std::string_view text, UINT codePage, DWORD flags) {
-  if (text.empty() || text.size() > INT_MAX)
-    return {};
-  const int size = static_cast<int>(text.size());
-  const int length = ::MultiByteToWideChar(codePage, flags, text.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-  if (length > 0)
-    ::MultiByteToWideChar(codePage, flags, text.data(), size, wide.data(), length);
-  return wide;
-}
-
 /// The longest full path the plain form takes (MAX_PATH less room for an 8.3 name, the limit of
 /// a folder's path).
 constexpr std::size_t kPlainPathLimit = MAX_PATH - 12;
@@ -55,6 +43,17 @@ constexpr std::pair<DWORD, int> kWin32Errors[] = {
 };
 
 }  // namespace
+
+std::wstring convertToWide(std::string_view text, unsigned codePage, unsigned long flags) {
+  if (text.empty() || text.size() > INT_MAX)
+    return {};
+  const int size = static_cast<int>(text.size());
+  const int length = ::MultiByteToWideChar(codePage, flags, text.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+  if (length > 0)
+    ::MultiByteToWideChar(codePage, flags, text.data(), size, wide.data(), length);
+  return wide;
+}
 
 std::wstring toWide(std::string_view text) {
   std::wstring wide = convertToWide(text, CP_UTF8, MB_ERR_INVALID_CHARS);

@@ -9,6 +9,10 @@ namespace platform {
 /// `text` (UTF-8) as UTF-16; bytes that are no UTF-8 are taken as the ANSI code page.
 std::wstring toWide(std::string_view text);
 
+/// `text` in the bytes of code page `codePage` as UTF-16 (MultiByteToWideChar with `flags`);
+/// empty when `text` is, or when it is not valid in that code page.
+std::wstring convertToWide(std::string_view text, unsigned codePage, unsigned long flags);
+
 /// `text` as a console shows it: each run of well-formed UTF-8 (names, the programs' own text) as
 /// UTF-8, each run of other bytes (the text of files in the ANSI code page) as ANSI, and every
 /// "\n" as CR LF.
