@@ -7,6 +7,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -88,6 +89,18 @@ inline std::size_t countOf(const std::string& text, const std::string& needle) {
   for (std::size_t at = text.find(needle); at != std::string::npos;
        at = text.find(needle, at + 1)) {
     ++count;
+  }
+  return count;
+}
+
+/// Files by name with their content, as a test holds a folder's.
+using Files = std::map<std::string, std::string>;
+
+/// How many of `files` are new files of tavlin's, left by runs that were killed.
+inline std::size_t leftoversIn(const Files& files) {
+  std::size_t count = 0;
+  for (const auto& [name, content] : files) {
+    count += name.find(".tavlin-new") != std::string::npos ? 1 : 0;
   }
   return count;
 }
