@@ -4,11 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -42,14 +39,12 @@ inline std::vector<std::string> filesIn(const TemporaryDirectory& dir) {
 
 /// Whole content of a file as bytes; empty when it cannot be read.
 inline std::string readBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return platform::testing::readFile(path);
 }
 
 /// Writes `bytes` as the whole content of `path`.
 inline void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  platform::testing::writeFile(path, std::string(bytes));
 }
 
 /// Same, from a byte vector.
