@@ -198,17 +198,14 @@ TEST(EditedGroups, InputThatCannotBeTakenIsRefusedBeforeAnythingIsTouched) {
                "[Group Info]\r\n[Edytor]\r\nCommand=\xC5\x81\xC3\xB3"
                "d\xC5\xBA.exe\r\n");
     writeBytes(dir / "ODD.GRP", replacedOnce(main, "Main", "M\x81in"));
-    const auto before = fs::directory_iterator(dir.path());
-    const std::size_t files = static_cast<std::size_t>(std::distance(before, {}));
+    const std::size_t files = filesIn(dir).size();
 
     const RunResult run = runTavlin(dir.path(), c.args);
     EXPECT_EQ(run.output, kBanner + c.output) << c.what;
     EXPECT_EQ(run.exitCode, c.exitCode) << c.what;
     EXPECT_EQ(readBytes(dir / "MAIN.GRP"), main) << c.what;
     EXPECT_EQ(readBytes(dir / "MAIN.GRI"), gri) << c.what;
-    EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(dir.path()), {})),
-              files)
-        << c.what;  // no backup made
+    EXPECT_EQ(filesIn(dir).size(), files) << c.what;  // no backup made
   }
 }
 
@@ -278,9 +275,7 @@ TEST(EditedGroups, TextThatIsNoGriFileLeavesTheGroupAndItsOlderBackupUntouched) 
     EXPECT_EQ(run.exitCode, 4) << c.what;
     EXPECT_EQ(readBytes(dir / "MAIN.GRP"), main) << c.what;
     EXPECT_EQ(readBytes(dir / "MAIN.GRb"), older) << c.what;
-    EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(dir.path()), {})),
-              c.griName.starts_with("/dev/") ? 2u : 3u)
-        << c.what;
+    EXPECT_EQ(filesIn(dir).size(), c.griName.starts_with("/dev/") ? 2u : 3u) << c.what;
   }
 }
 

@@ -20,7 +20,8 @@ namespace tavlin {
 namespace {
 
 using platform::testing::FileOperation;
-using Files = std::map<std::string, std::string>;
+using test::Files;
+using test::leftoversIn;
 
 /// A run of tavlin on memory files.
 struct Scenario {
@@ -143,15 +144,6 @@ void checkEveryFault(const Scenario& scenario) {
     EXPECT_EQ(next.exitCode, 0) << label << ": " << next.output;
     EXPECT_EQ(next.files, clean.files) << label;
   }
-}
-
-/// How many of `files` are new files of tavlin's, left by runs that were killed.
-std::size_t leftoversIn(const Files& files) {
-  std::size_t count = 0;
-  for (const auto& [name, content] : files) {
-    count += name.find(".tavlin-new") != std::string::npos ? 1 : 0;
-  }
-  return count;
 }
 
 /// Kills the run at each of its calls in turn: the original is never lost (under its name, as

@@ -251,6 +251,28 @@ LockedOutput lockOutput(FileSystem& files, const DriveTable& drives, const std::
   return output;
 }
 
+/// True when the output found under the lock can be written: its name is not ambiguous, it was
+/// looked up, and it is no folder.
+bool isUsable(const LockedOutput& output) {
+  return !output.found.ambiguous && output.target.error == 0 &&
+         output.target.kind != FileKind::Folder;
+}
+
+/// Ends the run when output `name`, as found under the lock, can't be written: an ambiguous name
+/// or a folder can't be created, and a name that could not be looked up can't be written.
+void refuseUnusableOutput(const LockedOutput& output, const std::string& name,
+                          OutputMessages messages, std::ostream& console) {
+  if (output.found.ambiguous) {
+    cannotCreate(name, messages, console);
+  }
+  if (output.target.error != 0) {
+    cannotLookUp(name, output.target.error, messages, console);
+  }
+  if (output.target.kind == FileKind::Folder) {
+    cannotCreate(name, messages, console);
+  }
+}
+
 /// The new files that killed runs left beside the output `target` found for `name`; a folder
 /// that can't be listed ends the run before anything is touched.
 std::vector<std::string> leftoversOf(FileSystem& files, const FileTarget& target,
@@ -483,16 +505,8 @@ void decompileGroupFile(FileSystem& files, const DriveTable& drives, const std::
   platform::LockSet locks;
   const LockedOutput output =
       lockOutput(files, drives, griName, lockWait, locks, kGriOutput, console);
-  if (output.found.ambiguous) {
-    cannotCreate(griName, kGriOutput, console);
-  }
+  refuseUnusableOutput(output, griName, kGriOutput, console);
   const FileTarget& target = output.target;
-  if (target.error != 0) {
-    cannotLookUp(griName, target.error, kGriOutput, console);
-  }
-  if (target.kind == FileKind::Folder) {
-    cannotCreate(griName, kGriOutput, console);
-  }
   removeLeftovers(files, leftoversOf(files, target, griName, kGriOutput, console));
   NewContent gri(files, target);
   if (!gri.start()) {
@@ -520,8 +534,7 @@ void createGroupFile(FileSystem& files, const DriveTable& drives, const std::str
   platform::LockSet locks;
   LockedOutput output = lockOutput(files, drives, grpName, lockWait, locks, kGrpOutput, console);
   std::vector<std::string> leftovers;
-  if (!output.found.ambiguous && output.target.error == 0 &&
-      output.target.kind != FileKind::Folder) {
+  if (isUsable(output)) {
     leftovers = leftoversOf(files, output.target, grpName, kGrpOutput, console);
     if (restoreAfterKilledRun(files, output.target, leftovers)) {
       findOutput(files, drives, grpName, output);
@@ -535,15 +548,7 @@ void createGroupFile(FileSystem& files, const DriveTable& drives, const std::str
   }
   const std::vector<std::uint8_t> image = layOut(group, console);
 
-  if (output.found.ambiguous) {
-    cannotCreate(grpName, kGrpOutput, console);
-  }
-  if (target.error != 0) {
-    cannotLookUp(grpName, target.error, kGrpOutput, console);
-  }
-  if (target.kind == FileKind::Folder) {
-    cannotCreate(grpName, kGrpOutput, console);
-  }
+  refuseUnusableOutput(output, grpName, kGrpOutput, console);
   // The new group is written beside the GRP file, complete and on the disk before it takes the
   // GRP file's name; the old one then becomes the backup unless an older one exists. A device is
   // written in place, with no backup. Links are followed from the host path found for the name.

@@ -1,5 +1,6 @@
 #include "gri_lines.h"
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -15,7 +16,6 @@ constexpr int kCtrlZ = 0x1A;
 /// A line longer than this is read in parts, so memory stays bounded whatever the file holds.
 constexpr std::size_t kPartSize = 64 * 1024;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kMagic = "PMCC";
 
 }  // namespace
 
@@ -98,7 +98,7 @@ bool GriLines::readPart() {
   }
   if (atFileStart_) {
     atFileStart_ = false;
-    if (part_.starts_with(kMagic)) {
+    if (hasGroupMagic({reinterpret_cast<const std::uint8_t*>(part_.data()), part_.size()})) {
       stop_ = GriStop::NotText;
       return false;
     }

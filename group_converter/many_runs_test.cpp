@@ -23,7 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::testing::FileOperation;
-using Files = std::map<std::string, std::string>;
 
 const fs::path kGroup = fs::path(TAVLIN_SAMPLES) / "win31igdrv" / "ACCESSOR.GRP";
 
@@ -166,15 +165,6 @@ int runKilled(const fs::path& dir, const std::string& direction, int killAt, boo
     *calls = static_cast<int>(faulty.log.size());
   }
   return code;
-}
-
-/// How many files of `files` are tavlin's leftovers.
-std::size_t leftoversIn(const Files& files) {
-  std::size_t count = 0;
-  for (const auto& [name, content] : files) {
-    count += name.find(".tavlin-new") != std::string::npos ? 1 : 0;
-  }
-  return count;
 }
 
 // A run killed at any of its calls, then a run to the end: the group is what a run without the

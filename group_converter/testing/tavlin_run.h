@@ -4,10 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
-#include <sstream>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -41,14 +39,12 @@ inline std::vector<std::string> filesIn(const TemporaryDirectory& dir) {
 
 /// Whole content of a file as bytes; empty when it cannot be read.
 inline std::string readBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return platform::testing::readFile(path);
 }
 
 /// Writes `bytes` as the whole content of `path`.
 inline void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  platform::testing::writeFile(path, std::string(bytes));
 }
 
 /// Same, from a byte vector.
@@ -88,6 +84,18 @@ inline std::size_t countOf(const std::string& text, const std::string& needle) {
   for (std::size_t at = text.find(needle); at != std::string::npos;
        at = text.find(needle, at + 1)) {
     ++count;
+  }
+  return count;
+}
+
+/// Files by name with their content, as a test holds a folder's.
+using Files = std::map<std::string, std::string>;
+
+/// How many of `files` are new files of tavlin's, left by runs that were killed.
+inline std::size_t leftoversIn(const Files& files) {
+  std::size_t count = 0;
+  for (const auto& [name, content] : files) {
+    count += name.find(".tavlin-new") != std::string::npos ? 1 : 0;
   }
   return count;
 }
