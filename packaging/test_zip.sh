@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows ZIP of a cross build tree in a scratch folder and checks that it holds
-# exactly the two programs, the manual pages as text, the README, the licences and the examples:
+# exactly the two programs, the manual pages as text and as HTML, the README and doc/, the licences
+# and the examples:
 # test_zip.sh CPACK BUILD_DIR SOURCE_DIR PACKAGE_FILE_NAME.
 set -euo pipefail
 cpack=$1

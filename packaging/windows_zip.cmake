@@ -1,5 +1,5 @@
-# The Windows ZIP: the two programs, their manual pages as ASCII text and as HTML, the README, the
-# licences and the examples, all in one folder named after the package.
+# The Windows ZIP: the two programs, their manual pages as ASCII text and as HTML, the README and
+# doc/, the licences and the examples, all in one folder named after the package.
 install(TARGETS ormiva tavlin RUNTIME DESTINATION .)
 foreach(page ormiva tavlin)
   add_custom_command(

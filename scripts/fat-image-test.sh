@@ -31,6 +31,11 @@ mount | grep -q " $disk " || skip "fusefat can't mount here"
 fail() { echo "FAILED: $*"; exit 1; }
 same() { cmp -s "$1" "$2" || fail "$1 differs from $2"; }
 contains() { grep -q "$2" "$1" || fail "$1 lacks $2"; }
+# A GRI file dates its conversion to the second, so two conversions agree but for that line.
+same_gri() {
+  local mask='s/^; Decompiled at .*\r$/; Decompiled at <time>\r/'
+  cmp -s <(sed "$mask" "$1") <(sed "$mask" "$2") || fail "$1 differs from $2"
+}
 no_leftovers() {
   if ls "$disk" | grep -qiE 'ormiva-new|tavlin-new'; then fail "leftovers: $(ls "$disk")"; fi
 }
@@ -79,6 +84,6 @@ cp "$disk/MAIN.GRI" "$work/MAIN.GRI"
 out=$("$tavlin" /c "$disk/MAIN.GRP" "$disk/MAIN.GRI") || fail "tavlin /c: $out"
 same "$disk/MAIN.GRb" "$work/MAIN.GRP"
 out=$("$tavlin" /d "$disk/MAIN.GRP" "$disk/AGAIN.GRI") || fail "tavlin /d again: $out"
-same "$disk/AGAIN.GRI" "$work/MAIN.GRI"
+same_gri "$disk/AGAIN.GRI" "$work/MAIN.GRI"
 no_leftovers
 echo "FAT16 image: every edit and conversion done"

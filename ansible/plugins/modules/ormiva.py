@@ -225,15 +225,19 @@ def _as_host_path(text):
     return text if data is None else os.fsdecode(data)
 
 
-def _environment(variables, encoding):
+def _environment(module, variables, encoding):
     """The module's environment with the task's variables set or, when null, removed."""
     env = dict(os.environb)
     for name, value in variables.items():
         key = os.fsencode(str(name))
         if value is None:
             env.pop(key, None)
-        else:
+            continue
+        try:
             env[key] = str(value).encode(encoding)
+        except UnicodeEncodeError as e:
+            module.fail_json(msg='The variable %s holds %r, which %s cannot write' % (name, e.object[e.start:e.end], encoding),
+                             path=module.params['path'])
     return env
 
 
@@ -302,7 +306,7 @@ def run_module():
     argv += ['--', p['path'], cmd_file]
     try:
         run = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                             env=_environment(p['variables'], encoding))
+                             env=_environment(module, p['variables'], encoding))
     except OSError as e:
         module.fail_json(msg='Cannot run %s: %s' % (executable, e.strerror), path=p['path'])
     try:
