@@ -161,19 +161,19 @@ TEST_F(ShellEnvRun, AnEnvironmentFileAnotherRunHoldsIsNotSetAfterTheWait) {
   const std::unique_ptr<platform::FileSystem> files = platform::makeHostFileSystem();
   std::unique_ptr<platform::FolderLock> lock = files->folderLock((dir_ / "shell" / "env").string());
   ASSERT_TRUE(lock && lock->tryTake());
-  const platform::testing::ProcessResult run = platform::testing::runProcess(
-      ORMIVA_BINARY, {"NET.INI", "S.CMD"},
-      {"ORMIVA_SHELL_ENV=" + (dir_ / "shell" / "env").string(), "ORMIVA_LOCK_WAIT=0"}, "",
-      dir_.path());
+  const auto setUser = [&] {
+    return platform::testing::runProcess(
+        ORMIVA_BINARY, {"NET.INI", "S.CMD"},
+        {"ORMIVA_SHELL_ENV=" + (dir_ / "shell" / "env").string(), "ORMIVA_LOCK_WAIT=0"}, "",
+        dir_.path());
+  };
+  const platform::testing::ProcessResult run = setUser();
   EXPECT_EQ(run.exitCode, 0) << run.out;
   EXPECT_NE(run.out.find(kNotSet), std::string::npos) << run.out;
   EXPECT_EQ(platform::testing::readFile(dir_ / "shell" / "env"), "A=1\n");
   // Let go, it is set.
   lock.reset();
-  const platform::testing::ProcessResult again = platform::testing::runProcess(
-      ORMIVA_BINARY, {"NET.INI", "S.CMD"},
-      {"ORMIVA_SHELL_ENV=" + (dir_ / "shell" / "env").string(), "ORMIVA_LOCK_WAIT=0"}, "",
-      dir_.path());
+  const platform::testing::ProcessResult again = setUser();
   EXPECT_EQ(again.exitCode, 0) << again.out;
   EXPECT_EQ(again.out.find(kNotSet), std::string::npos) << again.out;
   EXPECT_EQ(platform::testing::readFile(dir_ / "shell" / "env"), "A=1\nUSR=joe\n");

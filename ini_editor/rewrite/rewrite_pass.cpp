@@ -365,9 +365,14 @@ class RewritePass {
           entry.operation == EditOperation::AddNumberedKey) {
         continue;
       }
-      written_.assign(entry.key.view()).append("=").append(entry.value.view());
+      additionLine(entry, {});
       raiseFamilies(group, splitKeyValue(written_).key);
     }
+  }
+
+  /// Makes `written_` the line that adding entry `entry` writes, its key followed by `number`.
+  void additionLine(const CommandEntry& entry, std::string_view number) {
+    written_.assign(entry.key.view()).append(number).append("=").append(entry.value.view());
   }
 
   /// Writes a line for every adding entry of `group` from position `from` on that is not done.
@@ -382,16 +387,14 @@ class RewritePass {
       if (entry.operation == EditOperation::AddNumberedKey) {
         NumberedKeyFamily& family = index_.family(entry);
         family.highestNumber = nextNumber(family.highestNumber);
-        written_.assign(entry.key.view()).append(family.highestNumber);
-        newFile_.write(written_);
+        additionLine(entry, family.highestNumber);
         // The new key counts as a line of the file: "Group3" plus 2768 is also number 32768 of
         // "Group", and "Group" plus 32768 number 2768 of "Group3".
         raiseFamilies(*group, splitKeyValue(written_).key);
       } else {
-        newFile_.write(entry.key.view());
+        additionLine(entry, {});
       }
-      newFile_.write("=");
-      newFile_.writeLine(entry.value.view());
+      newFile_.writeLine(written_);
       entry.done = true;
     }
   }

@@ -293,9 +293,10 @@ TEST_F(RewritePassTest, NumberedKeysWrittenInTheRunRaiseTheFamiliesThatHoldThem)
       cmd(Op::AddNumberedKey, "[s]", "gROUp", "a"), cmd(Op::AddNumberedKey, "[s]", "Group3", "b"),
       cmd(Op::AddNumberedKey, "[S]", "GROUP32", "c"), cmd(Op::AddKey, "[s]", "Group33", "d"),
       cmd(Op::AddNumberedKey, "[s]", "Group3", "e")};
-  std::sort(entries.begin(), entries.end(), [](const CommandEntry& a, const CommandEntry& b) {
+  const auto byValue = [](const CommandEntry& a, const CommandEntry& b) {
     return a.value.view() < b.value.view();
-  });
+  };
+  std::sort(entries.begin(), entries.end(), byValue);
   do {
     for (const std::string& file : files) {
       const std::string written = rewrite(file, entries);
@@ -312,10 +313,7 @@ TEST_F(RewritePassTest, NumberedKeysWrittenInTheRunRaiseTheFamiliesThatHoldThem)
         }
       }
     }
-  } while (std::next_permutation(entries.begin(), entries.end(),
-                                 [](const CommandEntry& a, const CommandEntry& b) {
-                                   return a.value.view() < b.value.view();
-                                 }));
+  } while (std::next_permutation(entries.begin(), entries.end(), byValue));
 }
 
 TEST_F(RewritePassTest, DeletingCommentingAndUncommentingKeys) {
