@@ -99,8 +99,7 @@ std::optional<KeyName> parseKeyName(std::string_view text) {
 int printRequested(Runtime& runtime, const ShortText& iniName, const ShortText& keyName) {
   // Standard output holds the values alone: a script reads them into a variable.
   PauseFreeConsole messages(runtime.console, WrittenTo::StandardError);
-  Runtime reading{messages,           runtime.environment,    runtime.files,
-                  runtime.membership, runtime.shellVariables, runtime.options};
+  Runtime reading = sameRunWith(runtime, messages);
   try {
     readDriveTable(reading);
     std::unique_ptr<platform::ReadableFile> file = openIni(reading, iniName);

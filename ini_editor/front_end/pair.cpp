@@ -80,10 +80,7 @@ void rewriteExisting(Runtime& runtime, HeldConsole& held, const ShortText& iniNa
   const std::string oldText = oldContent(runtime, iniName, target);
   // Refused before the rewrite's messages or any file: its lines would be nonsense.
   refuseUnlessText(runtime, iniName, target, oldText);
-  Runtime rewriting{
-      held,           runtime.environment, files, runtime.membership, runtime.shellVariables,
-      runtime.options};
-  rewriting.locks = runtime.locks;
+  Runtime rewriting = sameRunWith(runtime, held);
   IniReplacement replacement(runtime, iniName.str(), target, backup);
   ComparedFile compared;
   if (runtime.options.skipUnchanged) {
