@@ -63,6 +63,31 @@ void deleteOldBackup(Runtime& runtime, const std::string& backup) {
     fileError(runtime, "**** ERROR **** Can't delete old backupfile " + inBrackets(backup));
 }
 
+// The INI file at `target`, opened for the rewrite to read it. One that can't be opened ends
+// the run, `replacement` rolled back first so that its own message comes before.
+std::unique_ptr<platform::ReadableFile> openOldFile(Runtime& runtime, IniReplacement& replacement,
+                                                    const ShortText& iniName,
+                                                    const std::string& target) {
+  std::unique_ptr<platform::ReadableFile> oldFile = runtime.files.openRead(target);
+  if (!oldFile) {
+    const int error = errno;
+    replacement.rollBack();
+    fileError(runtime, "**** ERROR **** Can't open " + inBrackets(iniName.view()) + " for reading",
+              platform::reasonText(error));
+  }
+  return oldFile;
+}
+
+// Writes the rewrite of the INI file read from `oldFile` to `writer`, its byte-order mark kept.
+void rewriteFrom(Runtime& rewriting, platform::ReadableFile& oldFile, const ShortText& iniName,
+                 LineWriter& writer, CommandList& commands, const ReplaceList& replaces) {
+  LineReader reader(oldFile, iniName.str(), rewriting.console, LongLines::Keep);
+  if (reader.startsWithUtf8Mark())
+    writer.write(kUtf8Mark);
+  rewriteIni(rewriting, &reader, writer, commands, replaces);
+  reader.close();
+}
+
 // The INI file is there: the new INI file is written from it beside it, its messages held, and
 // only once complete does the old backup go and the INI file become the backup (a second name of
 // it, or renamed where the file system has none) with the new file put in its place, so the INI
@@ -73,7 +98,6 @@ void deleteOldBackup(Runtime& runtime, const std::string& backup) {
 void rewriteExisting(Runtime& runtime, HeldConsole& held, const ShortText& iniName,
                      const std::string& target, const std::string& backup, CommandList& commands,
                      const ReplaceList& replaces, PairResult& result) {
-  platform::FileSystem& files = runtime.files;
   result.file = target;
   // Made on DOS, the old backup may be spelled in another letter case.
   const std::string oldBackup = hostBackupName(runtime, backup);
@@ -84,19 +108,10 @@ void rewriteExisting(Runtime& runtime, HeldConsole& held, const ShortText& iniNa
   IniReplacement replacement(runtime, iniName.str(), target, backup);
   ComparedFile compared;
   if (runtime.options.skipUnchanged) {
-    std::unique_ptr<platform::ReadableFile> oldFile = files.openRead(target);
-    if (!oldFile) {
-      fileError(runtime,
-                "**** ERROR **** Can't open " + inBrackets(iniName.view()) + " for reading",
-                platform::reasonText(errno));
-    }
-    LineReader reader(*oldFile, iniName.str(), rewriting.console, LongLines::Keep);
     LineWriter writer(compared, iniName.str(), rewriting.console);
-    if (reader.startsWithUtf8Mark())
-      writer.write(kUtf8Mark);
-    rewriteIni(rewriting, &reader, writer, commands, replaces);
+    rewriteFrom(rewriting, *openOldFile(runtime, replacement, iniName, target), iniName, writer,
+                commands, replaces);
     writer.close();
-    reader.close();
     if (compared.copy() == oldText) {
       held.release();
       if (runtime.options.verbose)
@@ -106,16 +121,8 @@ void rewriteExisting(Runtime& runtime, HeldConsole& held, const ShortText& iniNa
     }
   }
   std::unique_ptr<platform::ReadableFile> oldFile;
-  if (!runtime.options.skipUnchanged) {
-    oldFile = files.openRead(target);
-    if (!oldFile) {
-      const int error = errno;
-      replacement.rollBack();
-      fileError(runtime,
-                "**** ERROR **** Can't open " + inBrackets(iniName.view()) + " for reading",
-                platform::reasonText(error));
-    }
-  }
+  if (!runtime.options.skipUnchanged)
+    oldFile = openOldFile(runtime, replacement, iniName, target);
   platform::WritableFile* newFile = replacement.createNewFile();
   if (!newFile) {
     const int error = errno;
@@ -132,11 +139,7 @@ void rewriteExisting(Runtime& runtime, HeldConsole& held, const ShortText& iniNa
     // The content is made already, from the bytes the INI file still holds, its mark among them.
     writer.write(compared.copy());
   } else {
-    LineReader reader(*oldFile, iniName.str(), rewriting.console, LongLines::Keep);
-    if (reader.startsWithUtf8Mark())
-      writer.write(kUtf8Mark);
-    rewriteIni(rewriting, &reader, writer, commands, replaces);
-    reader.close();
+    rewriteFrom(rewriting, *oldFile, iniName, writer, commands, replaces);
   }
   writer.close();
   const bool hasBackup = announceOldBackup(runtime, oldBackup);
