@@ -24,6 +24,7 @@
 #include "platform/file_replacement.h"
 #include "platform/file_system.h"
 #include "platform/lock_set.h"
+#include "platform/memory_file.h"
 #include "rewrite/rewrite_pass.h"
 
 namespace ormiva {
@@ -108,9 +109,10 @@ void rewriteExisting(Runtime& runtime, HeldConsole& held, const ShortText& iniNa
   IniReplacement replacement(runtime, iniName.str(), target, backup);
   ComparedFile compared;
   if (runtime.options.skipUnchanged) {
+    // From the content read for the comparison already: the INI file is read once.
+    platform::MemoryFile oldFile(std::make_shared<const std::string>(oldText));
     LineWriter writer(compared, iniName.str(), rewriting.console);
-    rewriteFrom(rewriting, *openOldFile(runtime, replacement, iniName, target), iniName, writer,
-                commands, replaces);
+    rewriteFrom(rewriting, oldFile, iniName, writer, commands, replaces);
     writer.close();
     if (compared.copy() == oldText) {
       held.release();
