@@ -107,12 +107,15 @@ void rewriteExisting(Runtime& runtime, HeldConsole& held, const ShortText& iniNa
   refuseUnlessText(runtime, iniName, target, oldText);
   Runtime rewriting = sameRunWith(runtime, held);
   IniReplacement replacement(runtime, iniName.str(), target, backup);
+  // Read once: a run that compares contents has the old one in memory already.
+  const std::unique_ptr<platform::ReadableFile> oldFile =
+      comparesContents(runtime.options)
+          ? std::make_unique<platform::MemoryFile>(std::make_shared<const std::string>(oldText))
+          : openOldFile(runtime, replacement, iniName, target);
   ComparedFile compared;
   if (runtime.options.skipUnchanged) {
-    // From the content read for the comparison already: the INI file is read once.
-    platform::MemoryFile oldFile(std::make_shared<const std::string>(oldText));
     LineWriter writer(compared, iniName.str(), rewriting.console);
-    rewriteFrom(rewriting, oldFile, iniName, writer, commands, replaces);
+    rewriteFrom(rewriting, *oldFile, iniName, writer, commands, replaces);
     writer.close();
     if (compared.copy() == oldText) {
       held.release();
@@ -122,9 +125,6 @@ void rewriteExisting(Runtime& runtime, HeldConsole& held, const ShortText& iniNa
       return;
     }
   }
-  std::unique_ptr<platform::ReadableFile> oldFile;
-  if (!runtime.options.skipUnchanged)
-    oldFile = openOldFile(runtime, replacement, iniName, target);
   platform::WritableFile* newFile = replacement.createNewFile();
   if (!newFile) {
     const int error = errno;
