@@ -1,7 +1,6 @@
 #include "front_end/key_values.h"
 
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -30,7 +29,7 @@ std::unique_ptr<platform::ReadableFile> openIni(Runtime& runtime, const ShortTex
     const int reason = errno;
     if (!runtime.options.silent)
       runtime.console.printLine("ormiva: can't open " + iniName.str() + ": " +
-                                std::strerror(reason));
+                                platform::reasonText(reason));
     platform::endProgram(2);
   }
   return file;
