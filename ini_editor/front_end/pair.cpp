@@ -312,16 +312,18 @@ void processPair(Runtime& runtime, const ShortText& iniName, const ShortText& cm
   if (isBackupFileName(target))
     ownBackupFile(runtime, iniName);
   const std::vector<std::string> leftovers = leftoversOf(runtime, iniName, target);
-  const bool exists = fileExists(runtime.files, target);
-  if (!exists) {
+  bool usable = fileExists(runtime.files, target);
+  int openError = errno;
+  if (!usable) {
     if (std::optional<std::string> restored =
-            restoreAfterInterruptedRun(runtime, iniName, target, leftovers))
+            restoreAfterInterruptedRun(runtime, iniName, target, leftovers)) {
       target = std::move(*restored);
+      usable = fileExists(runtime.files, target);
+      openError = errno;
+    }
   }
   removeLeftovers(runtime.files, leftovers);
   const std::string backup = backupName(target, runtime.files.currentFolder());
-  const bool usable = fileExists(runtime.files, target);
-  const int openError = errno;
   if (usable) {
     HeldConsole held(runtime.console);
     try {
