@@ -56,4 +56,19 @@ struct Runtime {
   std::shared_ptr<platform::LockSet> locks = std::make_shared<platform::LockSet>();
 };
 
+/// The same run as `runtime` (its options, the DOS names found so far, its one lock set) working
+/// with another console, file system and shell environment: every Runtime made for part of a run
+/// is made here, so none forgets what the run holds.
+inline Runtime sameRunWith(const Runtime& runtime, Console& console, platform::FileSystem& files,
+                           InterpreterEnvironment& shellVariables) {
+  return Runtime{
+      console,         runtime.environment, files,        runtime.membership, shellVariables,
+      runtime.options, runtime.dosNames,    runtime.locks};
+}
+
+/// The same run as `runtime` saying what it says to `console` instead.
+inline Runtime sameRunWith(const Runtime& runtime, Console& console) {
+  return sameRunWith(runtime, console, runtime.files, runtime.shellVariables);
+}
+
 }  // namespace ormiva

@@ -66,13 +66,6 @@ bool IniReplacement::commitKeepingBackup() {
   return true;
 }
 
-void IniReplacement::discard() {
-  if (!replacement_.removeNewFile()) {
-    runtimeError(runtime_.console, kDiskWriteError,
-                 "can't delete the new copy of <" + iniName_ + ">: " + platform::reasonText(errno));
-  }
-}
-
 void IniReplacement::rollBack() {
   // A new file that can't be removed is harmless: no run takes its name for anything.
   if (!replacement_.rollBack() && !runtime_.options.silent) {

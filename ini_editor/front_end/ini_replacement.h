@@ -33,9 +33,6 @@ class IniReplacement {
   /// can't be made (nothing changed); a failure of the later steps ends the run with run-time
   /// error 101, rolled back.
   bool commitKeepingBackup();
-  /// Removes the complete, closed new file, which turned out the same as the old file (still in
-  /// place: never moved away); a failure ends the run with run-time error 101.
-  void discard();
   /// Removes the new file and moves the old one back (once; nothing after commit). When the old
   /// file can't be moved back, says so on one line (unless silent): it stays under the backup name.
   void rollBack();

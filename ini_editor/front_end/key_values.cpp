@@ -1,7 +1,6 @@
 #include "front_end/key_values.h"
 
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -30,7 +29,7 @@ std::unique_ptr<platform::ReadableFile> openIni(Runtime& runtime, const ShortTex
     const int reason = errno;
     if (!runtime.options.silent)
       runtime.console.printLine("ormiva: can't open " + iniName.str() + ": " +
-                                std::strerror(reason));
+                                platform::reasonText(reason));
     platform::endProgram(2);
   }
   return file;
@@ -99,8 +98,7 @@ std::optional<KeyName> parseKeyName(std::string_view text) {
 int printRequested(Runtime& runtime, const ShortText& iniName, const ShortText& keyName) {
   // Standard output holds the values alone: a script reads them into a variable.
   PauseFreeConsole messages(runtime.console, WrittenTo::StandardError);
-  Runtime reading{messages,           runtime.environment,    runtime.files,
-                  runtime.membership, runtime.shellVariables, runtime.options};
+  Runtime reading = sameRunWith(runtime, messages);
   try {
     readDriveTable(reading);
     std::unique_ptr<platform::ReadableFile> file = openIni(reading, iniName);

@@ -24,6 +24,7 @@
 #include "platform/file_replacement.h"
 #include "platform/file_system.h"
 #include "platform/lock_set.h"
+#include "platform/memory_file.h"
 #include "rewrite/rewrite_pass.h"
 
 namespace ormiva {
@@ -63,6 +64,31 @@ void deleteOldBackup(Runtime& runtime, const std::string& backup) {
     fileError(runtime, "**** ERROR **** Can't delete old backupfile " + inBrackets(backup));
 }
 
+// The INI file at `target`, opened for the rewrite to read it. One that can't be opened ends
+// the run, `replacement` rolled back first so that its own message comes before.
+std::unique_ptr<platform::ReadableFile> openOldFile(Runtime& runtime, IniReplacement& replacement,
+                                                    const ShortText& iniName,
+                                                    const std::string& target) {
+  std::unique_ptr<platform::ReadableFile> oldFile = runtime.files.openRead(target);
+  if (!oldFile) {
+    const int error = errno;
+    replacement.rollBack();
+    fileError(runtime, "**** ERROR **** Can't open " + inBrackets(iniName.view()) + " for reading",
+              platform::reasonText(error));
+  }
+  return oldFile;
+}
+
+// Writes the rewrite of the INI file read from `oldFile` to `writer`, its byte-order mark kept.
+void rewriteFrom(Runtime& rewriting, platform::ReadableFile& oldFile, const ShortText& iniName,
+                 LineWriter& writer, CommandList& commands, const ReplaceList& replaces) {
+  LineReader reader(oldFile, iniName.str(), rewriting.console, LongLines::Keep);
+  if (reader.startsWithUtf8Mark())
+    writer.write(kUtf8Mark);
+  rewriteIni(rewriting, &reader, writer, commands, replaces);
+  reader.close();
+}
+
 // The INI file is there: the new INI file is written from it beside it, its messages held, and
 // only once complete does the old backup go and the INI file become the backup (a second name of
 // it, or renamed where the file system has none) with the new file put in its place, so the INI
@@ -73,50 +99,30 @@ void deleteOldBackup(Runtime& runtime, const std::string& backup) {
 void rewriteExisting(Runtime& runtime, HeldConsole& held, const ShortText& iniName,
                      const std::string& target, const std::string& backup, CommandList& commands,
                      const ReplaceList& replaces, PairResult& result) {
-  platform::FileSystem& files = runtime.files;
   result.file = target;
   // Made on DOS, the old backup may be spelled in another letter case.
   const std::string oldBackup = hostBackupName(runtime, backup);
   const std::string oldText = oldContent(runtime, iniName, target);
   // Refused before the rewrite's messages or any file: its lines would be nonsense.
   refuseUnlessText(runtime, iniName, target, oldText);
-  Runtime rewriting{
-      held,           runtime.environment, files, runtime.membership, runtime.shellVariables,
-      runtime.options};
-  rewriting.locks = runtime.locks;
+  Runtime rewriting = sameRunWith(runtime, held);
   IniReplacement replacement(runtime, iniName.str(), target, backup);
+  // Read once: a run that compares contents has the old one in memory already.
+  const std::unique_ptr<platform::ReadableFile> oldFile =
+      comparesContents(runtime.options)
+          ? std::make_unique<platform::MemoryFile>(std::make_shared<const std::string>(oldText))
+          : openOldFile(runtime, replacement, iniName, target);
   ComparedFile compared;
   if (runtime.options.skipUnchanged) {
-    std::unique_ptr<platform::ReadableFile> oldFile = files.openRead(target);
-    if (!oldFile) {
-      fileError(runtime,
-                "**** ERROR **** Can't open " + inBrackets(iniName.view()) + " for reading",
-                platform::reasonText(errno));
-    }
-    LineReader reader(*oldFile, iniName.str(), rewriting.console, LongLines::Keep);
     LineWriter writer(compared, iniName.str(), rewriting.console);
-    if (reader.startsWithUtf8Mark())
-      writer.write(kUtf8Mark);
-    rewriteIni(rewriting, &reader, writer, commands, replaces);
+    rewriteFrom(rewriting, *oldFile, iniName, writer, commands, replaces);
     writer.close();
-    reader.close();
     if (compared.copy() == oldText) {
       held.release();
       if (runtime.options.verbose)
         runtime.console.printLine("No change to " + inBrackets(iniName.view()));
       recordChanges(runtime, iniName, oldText, compared.copy(), result);
       return;
-    }
-  }
-  std::unique_ptr<platform::ReadableFile> oldFile;
-  if (!runtime.options.skipUnchanged) {
-    oldFile = files.openRead(target);
-    if (!oldFile) {
-      const int error = errno;
-      replacement.rollBack();
-      fileError(runtime,
-                "**** ERROR **** Can't open " + inBrackets(iniName.view()) + " for reading",
-                platform::reasonText(error));
     }
   }
   platform::WritableFile* newFile = replacement.createNewFile();
@@ -135,11 +141,7 @@ void rewriteExisting(Runtime& runtime, HeldConsole& held, const ShortText& iniNa
     // The content is made already, from the bytes the INI file still holds, its mark among them.
     writer.write(compared.copy());
   } else {
-    LineReader reader(*oldFile, iniName.str(), rewriting.console, LongLines::Keep);
-    if (reader.startsWithUtf8Mark())
-      writer.write(kUtf8Mark);
-    rewriteIni(rewriting, &reader, writer, commands, replaces);
-    reader.close();
+    rewriteFrom(rewriting, *oldFile, iniName, writer, commands, replaces);
   }
   writer.close();
   const bool hasBackup = announceOldBackup(runtime, oldBackup);
@@ -310,16 +312,18 @@ void processPair(Runtime& runtime, const ShortText& iniName, const ShortText& cm
   if (isBackupFileName(target))
     ownBackupFile(runtime, iniName);
   const std::vector<std::string> leftovers = leftoversOf(runtime, iniName, target);
-  const bool exists = fileExists(runtime.files, target);
-  if (!exists) {
+  bool usable = fileExists(runtime.files, target);
+  int openError = errno;
+  if (!usable) {
     if (std::optional<std::string> restored =
-            restoreAfterInterruptedRun(runtime, iniName, target, leftovers))
+            restoreAfterInterruptedRun(runtime, iniName, target, leftovers)) {
       target = std::move(*restored);
+      usable = fileExists(runtime.files, target);
+      openError = errno;
+    }
   }
   removeLeftovers(runtime.files, leftovers);
   const std::string backup = backupName(target, runtime.files.currentFolder());
-  const bool usable = fileExists(runtime.files, target);
-  const int openError = errno;
   if (usable) {
     HeldConsole held(runtime.console);
     try {

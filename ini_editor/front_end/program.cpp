@@ -75,9 +75,7 @@ int runWithConsole(Runtime& runtime, const std::vector<std::string>& args) {
       DryRunFileSystem files(runtime.files);
       const std::unique_ptr<InterpreterEnvironment> shellVariables =
           runtime.shellVariables.dryRunCopy(files);
-      Runtime dryRun{runtime.console,    runtime.environment, files,
-                     runtime.membership, *shellVariables,     options};
-      dryRun.locks = runtime.locks;
+      Runtime dryRun = sameRunWith(runtime, runtime.console, files, *shellVariables);
       run(dryRun, names);
     } else {
       run(runtime, names);
@@ -101,9 +99,7 @@ int runForJson(Runtime& runtime, const std::vector<std::string>& args) {
   // What the shell-environment file reports is collected too.
   const std::unique_ptr<InterpreterEnvironment> shellVariables =
       runtime.shellVariables.reportingTo(collected);
-  Runtime collecting{collected,          runtime.environment, runtime.files,
-                     runtime.membership, *shellVariables,     runtime.options};
-  collecting.locks = runtime.locks;
+  Runtime collecting = sameRunWith(runtime, collected, runtime.files, *shellVariables);
   const int code = runWithConsole(collecting, args);
   runtime.console.write(resultJson(collected.result(), code));
   runtime.console.flush();
@@ -118,15 +114,9 @@ int runOrmiva(Runtime& runtime, const std::vector<std::string>& args) {
   // Known before the command line is read, so help screens after a mistake don't wait either.
   if (mentionsLongOption(args, "--NO-PAUSE")) {
     PauseFreeConsole console(runtime.console, WrittenTo::StandardOutput);
-    Runtime withoutPauses{console,
-                          runtime.environment,
-                          runtime.files,
-                          runtime.membership,
-                          runtime.shellVariables,
-                          runtime.options};
     // The run's one lock set: the shell-environment file beside an INI file must not wait for
     // the lock its own pair holds.
-    withoutPauses.locks = runtime.locks;
+    Runtime withoutPauses = sameRunWith(runtime, console);
     return runWithConsole(withoutPauses, args);
   }
   return runWithConsole(runtime, args);

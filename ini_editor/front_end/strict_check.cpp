@@ -37,13 +37,7 @@ std::string unknownCondition(std::string_view line) {
 
 void checkBeforeRun(Runtime& runtime, const FileNames& names) {
   HeldConsole held(runtime.console);
-  Runtime checking{held,
-                   runtime.environment,
-                   runtime.files,
-                   runtime.membership,
-                   runtime.shellVariables,
-                   runtime.options,
-                   runtime.dosNames};
+  Runtime checking = sameRunWith(runtime, held);
   // Printed as found, not held: a file that can't be opened later ends the check with the lines
   // refused up to there already shown. What the check printed up to a refused line (its warning)
   // says no more than the line. A CMD file named by two pairs is reported once.
