@@ -7,25 +7,38 @@
 namespace ormiva {
 namespace {
 
-TEST(BackupName, KeepsDirectoryAndBaseName) {
+TEST(BackupName, KeepsDirectoryAndDropsWhatFollowsTheLastDot) {
   struct Case {
     const char* name;
     const char* backup;
   };
   for (auto [name, backup] : {
+           // DOS names, with one dot at most, keep the backups they had on DOS.
            Case{"C:\\WINDOWS\\SYSTEM.INI", "C:\\WINDOWS\\SYSTEM.bak"},
            {"WIN.INI", "./WIN.bak"},
+           {"WIN.CFG", "./WIN.bak"},
            {"D:WIN.INI", "D:WIN.bak"},
-           {"A.B.C", "./A.bak"},
+           {"D:\\WIN.", "D:\\WIN.bak"},
+           {"NAME", "./NAME.bak"},
+           // Names of today: only the last extension goes.
+           {"app.conf.ini", "./app.conf.bak"},
+           {"app.local.ini", "./app.local.bak"},
+           {"A.B.C", "./A.B.bak"},
            {"/etc/win.ini", "/etc/win.bak"},
+           {"C:\\Program Files\\app.v2.ini", "C:\\Program Files\\app.v2.bak"},
            {"conf.d/app", "conf.d/app.bak"},
            {"../x.y/WIN.INI", "../x.y/WIN.bak"},
-           {".hidden", "./.bak"},
+           {"x.y\\app.conf.ini", "x.y\\app.conf.bak"},
+           // Dots that begin a name are part of it.
+           {".hidden.ini", "./.hidden.bak"},
+           {"/home/ann/.profile", "/home/ann/.profile.bak"},
+           {"..odd", "./..odd.bak"},
            // No DOS cuts: long base names and directories stay whole.
            {"averylongbasename.ini", "./averylongbasename.bak"},
        }) {
     EXPECT_EQ(backupName(name), backup) << name;
   }
+  EXPECT_EQ(backupName("WIN.INI", ".\\"), ".\\WIN.bak");
   const std::string longDirectory(200, 'd');
   EXPECT_EQ(backupName(longDirectory + "/" + std::string(54, 'b')),
             longDirectory + "/" + std::string(54, 'b') + ".bak");
