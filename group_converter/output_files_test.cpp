@@ -176,9 +176,11 @@ TEST(OutputFiles, AConsoleThatCannotBeWrittenFailsTheRun) {
   const RunResult run = runTavlin(dir.path(), {"/c", "a.grp", "a.gri"}, 0, {.consoleFull = true});
   EXPECT_EQ(run.output, "Can't write <standard output>: No space left on device\n");
   EXPECT_EQ(run.exitCode, 8);
-  // A run that failed anyway keeps its own exit code.
-  EXPECT_EQ(runTavlin(dir.path(), {"/c", "a.grp", "none.gri"}, 0, {.consoleFull = true}).exitCode,
-            4);
+  // A run that failed anyway keeps its own exit code, and says why its message is missing.
+  const RunResult failed =
+      runTavlin(dir.path(), {"/c", "a.grp", "none.gri"}, 0, {.consoleFull = true});
+  EXPECT_EQ(failed.exitCode, 4);
+  EXPECT_EQ(failed.output, "Can't write <standard output>: No space left on device\n");
 }
 
 }  // namespace

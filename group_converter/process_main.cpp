@@ -25,11 +25,13 @@ int runAsProcess(std::span<const std::string> args, platform::FileSystem& files,
     console << "Out of memory\n";
     code = kExitOutOfMemory;
   }
-  // Messages that never reached standard output make a completed run a failed one.
-  if (!consoleFile.close() && code == kExitCompleted) {
+  // Messages that never reached standard output are said where they can be; they make a
+  // completed run a failed one, a failed run keeps its own exit code.
+  if (!consoleFile.close()) {
     platform::writeStandardError(
         "Can't write <standard output>: " + platform::reasonText(consoleFile.error()) + "\n");
-    code = kExitCannotWriteConsole;
+    if (code == kExitCompleted)
+      code = kExitCannotWriteConsole;
   }
   return code;
 }

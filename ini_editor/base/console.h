@@ -22,6 +22,10 @@ class Console {
   virtual bool inputIsTerminal() = 0;
   /// Makes everything written so far visible.
   virtual void flush() = 0;
+  /// The operating system's reason (an errno value) why something written to standard output
+  /// did not get there, 0 while everything did. Buffered text is known to have got there only
+  /// after flush().
+  virtual int outputError() { return 0; }
   /// Notes why the run ends, or with --keep-going why a pair failed: `message` is the line that
   /// says so where it is printed, `reason` the operating system's reason, empty when there is
   /// none. Prints nothing: a console that collects the run's result keeps the first one.

@@ -4,6 +4,7 @@
 
 #include "base/console.h"
 #include "base/runtime.h"
+#include "platform/file_system.h"
 
 namespace ormiva {
 
@@ -14,6 +15,22 @@ void runtimeError(Console& console, int code, std::string_view what, std::string
   console.noteFailure(line, reason);
   console.printLine(line);
   platform::endProgram(code);
+}
+
+void confirmShown(Console& console) {
+  console.flush();
+  if (console.outputError() != 0)
+    platform::endProgram(kDiskWriteError);
+}
+
+int withOutputChecked(Console& console, int code) {
+  console.flush();
+  const int error = console.outputError();
+  if (error == 0)
+    return code;
+  console.error("Runtime error " + std::to_string(kDiskWriteError) +
+                ": can't write <standard output>: " + platform::reasonText(error) + "\n");
+  return code == 0 ? kDiskWriteError : code;
 }
 
 void fileError(Runtime& runtime, std::string_view message, std::string_view reason) {

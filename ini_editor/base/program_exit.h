@@ -27,4 +27,14 @@ enum RuntimeErrorCode : int {
 [[noreturn]] void fileError(Runtime& runtime, std::string_view message,
                             std::string_view reason = {});
 
+/// Makes everything printed so far visible, before a step that changes a file: when standard
+/// output could not take it, the run ends there with run-time error 101, nothing more touched
+/// (the line that says so comes at the end: see withOutputChecked).
+void confirmShown(Console& console);
+
+/// The exit code of a run that would end with `code`, once what it printed has gone out: when
+/// standard output failed, one line on standard error says so with the reason, and a run that
+/// would have ended with 0 ends with run-time error 101 (another failure keeps its own code).
+int withOutputChecked(Console& console, int code);
+
 }  // namespace ormiva

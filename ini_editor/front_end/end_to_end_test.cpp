@@ -321,25 +321,44 @@ TEST(Pause, AWhileReadLoopOverAPipeHandlesEveryHost) {
   }
 }
 
-TEST(StandardOutput, AFailedWriteIsARuntimeErrorOfAnOtherwiseGoodRun) {
+TEST(StandardOutput, AFailedWriteIsSaidOnStandardErrorAndNoFileChangesAfterIt) {
   if (!fs::exists("/dev/full"))
     GTEST_SKIP() << "no /dev/full (on Windows no device that is always full)";
-  for (bool silent : {false, true}) {
+  const std::string said =
+      "Runtime error 101: can't write <standard output>: No space left on device\n";
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    bool edited;
+  };
+  for (const auto& [args, code, edited] : {
+           // The messages held until the backups turn can't be shown: the pair stops first.
+           Case{{"WIN.INI", "A.CMD"}, 101, false},
+           {{"--skip-unchanged", "/v", "WIN.INI", "A.CMD"}, 101, false},
+           {{"/v", "/n", "NEW.INI", "A.CMD"}, 101, false},
+           // A refusal keeps its own exit code; the line says why it was not seen.
+           {{"--strict", "WIN.INI", "UNSET.CMD"}, 1, false},
+           // The result is printed last, when the file is done.
+           {{"--json", "WIN.INI", "A.CMD"}, 101, true},
+           // Silent, nothing is printed, so nothing is lost.
+           {{"/s", "WIN.INI", "A.CMD"}, 0, true},
+       }) {
     platform::testing::TemporaryDirectory scratch;
     platform::testing::writeFile(scratch.path() / "WIN.INI", "[a]\r\nx=1\r\n");
     platform::testing::writeFile(scratch.path() / "A.CMD", "+[a]x=2\r\n");
-    std::vector<std::string> args{"WIN.INI", "A.CMD"};
-    if (silent)
-      args.insert(args.begin(), "/s");
+    platform::testing::writeFile(scratch.path() / "UNSET.CMD", "+[a]x=%NOT_SET_ANYWHERE%\r\n");
     const platform::testing::ProcessResult run =
         runProcess(ORMIVA_BINARY, args, {}, "", scratch.path(), "/dev/full");
-    // Silent, nothing is printed, so nothing is lost.
-    EXPECT_EQ(run.exitCode, silent ? 0 : 101);
-    EXPECT_EQ(run.err,
-              silent
-                  ? ""
-                  : "Runtime error 101: can't write <standard output>: No space left on device\n");
-    EXPECT_EQ(readFile(scratch.path() / "WIN.INI"), "[a]\r\nx=2\r\n");
+    std::string label;
+    for (const std::string& arg : args)
+      label += arg + " ";
+    EXPECT_EQ(run.exitCode, code) << label;
+    EXPECT_EQ(run.err, code == 0 ? "" : said) << label;
+    EXPECT_EQ(readFile(scratch.path() / "WIN.INI"), edited ? "[a]\r\nx=2\r\n" : "[a]\r\nx=1\r\n")
+        << label;
+    EXPECT_EQ(fs::exists(scratch.path() / "WIN.bak"), edited) << label;
+    EXPECT_FALSE(fs::exists(scratch.path() / "NEW.INI")) << label;
+    EXPECT_FALSE(fs::exists(scratch.path() / "WIN.INI.ormiva-new")) << label;
   }
 }
 

@@ -21,6 +21,7 @@ class HeldConsole : public Console {
   }
   bool inputIsTerminal() override { return console_.inputIsTerminal(); }
   void flush() override {}
+  int outputError() override { return console_.outputError(); }
   void noteFailure(std::string_view message, std::string_view reason) override {
     console_.noteFailure(message, reason);
   }

@@ -146,6 +146,8 @@ void rewriteExisting(Runtime& runtime, HeldConsole& held, const ShortText& iniNa
   writer.close();
   const bool hasBackup = announceOldBackup(runtime, oldBackup);
   held.release();
+  // Messages that could not be shown stop the pair before its files turn: the new file goes.
+  confirmShown(runtime.console);
   if (hasBackup)
     deleteOldBackup(runtime, oldBackup);
   if (!replacement.commitKeepingBackup()) {
@@ -194,6 +196,7 @@ void createMissing(Runtime& runtime, const ShortText& iniName, const std::string
   LineWriter writer(copying, iniName.str(), runtime.console);
   rewriteIni(runtime, nullptr, writer, commands, replaces);
   writer.close();
+  confirmShown(runtime.console);
   replacement.commit();
   recordChanges(runtime, iniName, {}, copying.copy(), result);
 }
@@ -285,6 +288,8 @@ void processPair(Runtime& runtime, const ShortText& iniName, const ShortText& cm
     runtime.console.notePair(result);
     return;
   }
+  // A run whose messages don't reach standard output changes no file, not even a restore's.
+  confirmShown(runtime.console);
   // The name is found on the host first (drive mapped, letter case resolved); a symbolic link
   // there is followed: the file it finally names is edited and backed up beside it, and the link
   // stays as it is. Its folder's lock keeps every other run off the file, its backup and its

@@ -28,6 +28,7 @@ class PauseFreeConsole : public Console {
   void readLine() override {}
   bool inputIsTerminal() override { return false; }
   void flush() override { console_.flush(); }
+  int outputError() override { return console_.outputError(); }
   void noteFailure(std::string_view message, std::string_view reason) override {
     console_.noteFailure(message, reason);
   }

@@ -106,9 +106,7 @@ int runForJson(Runtime& runtime, const std::vector<std::string>& args) {
   return code;
 }
 
-}  // namespace
-
-int runOrmiva(Runtime& runtime, const std::vector<std::string>& args) {
+int runWithOptions(Runtime& runtime, const std::vector<std::string>& args) {
   if (mentionsLongOption(args, "--JSON"))
     return runForJson(runtime, args);
   // Known before the command line is read, so help screens after a mistake don't wait either.
@@ -120,6 +118,12 @@ int runOrmiva(Runtime& runtime, const std::vector<std::string>& args) {
     return runWithConsole(withoutPauses, args);
   }
   return runWithConsole(runtime, args);
+}
+
+}  // namespace
+
+int runOrmiva(Runtime& runtime, const std::vector<std::string>& args) {
+  return withOutputChecked(runtime.console, runWithOptions(runtime, args));
 }
 
 }  // namespace ormiva

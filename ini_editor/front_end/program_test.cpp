@@ -184,5 +184,65 @@ TEST(RunOrmiva, KeepGoingRunsEveryPairAndEndsWithTheFirstFailure) {
   }
 }
 
+// Whatever a run holds back and prints later (the --strict check's refusals, the messages of a
+// rewrite held until the backups turn, --skip-unchanged's, the --json result), a standard output
+// that fails at its first, a middle or its last write is said once on standard error with the
+// reason, the exit code is a failure's, and no file changes after the failed write.
+TEST(RunOrmiva, AFailingStandardOutputIsSaidAndNoFileChangesAfterIt) {
+  const std::map<std::string, std::string> files{
+      {"A.INI", "[a]\r\nx=1\r\n"},
+      {"B.INI", "[b]\r\n"},
+      {"A.CMD", "+[a]x=2\r\n+[a]y=3\r\n+[c]z=4\r\n"},
+      {"SAME.CMD", "+[a]x=1\r\n"},
+      {"BAD.CMD", "+[a]x=%UNSET_ONE%\r\n+[a]y=%UNSET_TWO%\r\n+[a]z=%UNSET_THREE%\r\n"},
+      {"GOOD.ICM", "A.INI A.CMD\r\nB.INI A.CMD\r\n"},
+      {"STRICT.ICM", "A.INI BAD.CMD\r\nB.INI A.CMD\r\n%UNSET_ICM% A.CMD\r\n"}};
+  const std::string said =
+      "Runtime error 101: can't write <standard output>: " + platform::reasonText(EIO) + "\n";
+  const auto withoutLeftovers = [](std::map<std::string, std::string> tree) {
+    std::erase_if(tree, [](const auto& entry) {
+      return entry.first.find(".ormiva-new") != std::string::npos;
+    });
+    return tree;
+  };
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+  };
+  for (const auto& [args, code] : {
+           Case{{"--strict", "/v", "A.INI", "BAD.CMD"}, 1},
+           {{"--strict", "/v", "/c", "STRICT.ICM"}, 1},
+           {{"/v", "A.INI", "A.CMD"}, 101},
+           {{"/v", "/c", "GOOD.ICM"}, 101},
+           {{"--skip-unchanged", "/v", "A.INI", "A.CMD"}, 101},
+           {{"--skip-unchanged", "/v", "A.INI", "SAME.CMD"}, 101},
+           {{"--json", "/v", "/c", "GOOD.ICM"}, 101},
+           {{"--no-pause", "/v", "/c", "GOOD.ICM"}, 101},
+           {{"--dry-run", "/v", "/c", "GOOD.ICM"}, 101},
+           {{"/v", "/n", "NEW.INI", "A.CMD"}, 101},
+           {{"/v", "A.INI", "GONE.CMD"}, 1},
+           {{"--get", "A.INI", "[a]x"}, 101},
+       }) {
+    std::string label;
+    for (const std::string& arg : args)
+      label += arg + " ";
+    testing::FakePlatform good;
+    good.files.files = files;
+    runOrmiva(good.runtime, args);
+    const int writes = good.console.writes;
+    ASSERT_GT(writes, 0) << label;
+    for (int failing : {1, (writes + 1) / 2, writes}) {
+      testing::FakePlatform platform;
+      platform.files.files = files;
+      platform.console.failingFrom = failing;
+      std::map<std::string, std::string> atFailure;
+      platform.console.onFailedWrite = [&] { atFailure = withoutLeftovers(platform.files.files); };
+      EXPECT_EQ(runOrmiva(platform.runtime, args), code) << label << failing;
+      EXPECT_EQ(platform.console.errors, said) << label << failing;
+      EXPECT_EQ(platform.files.files, atFailure) << label << failing;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ormiva

@@ -18,9 +18,16 @@ namespace ormiva {
 /// Standard output or standard error.
 enum class StandardStream { Output, Error };
 
+/// What writeToConsole did.
+enum class ConsoleWrite {
+  NotAConsole,  ///< nothing: the stream takes bytes
+  Written,
+  Failed,  ///< a console that did not take the text, errno set
+};
+
 /// Writes `text` to `stream` when that is a console that takes characters rather than bytes (a
-/// Windows console: see platform::consoleText); false, with nothing written, elsewhere.
-bool writeToConsole(StandardStream stream, std::string_view text);
+/// Windows console: see platform::consoleText); nothing elsewhere.
+ConsoleWrite writeToConsole(StandardStream stream, std::string_view text);
 
 /// The process's standard output, standard error and standard input (file descriptor 0, read
 /// unbuffered).
@@ -31,6 +38,13 @@ class StandardConsole : public Console {
   void readLine() override;
   bool inputIsTerminal() override;
   void flush() override;
+  int outputError() override;
+
+ private:
+  /// Notes the reason of a failed write to standard output, unless one is noted already.
+  void noteOutputError(int error);
+
+  int outputError_ = 0;  ///< the first failed write's reason
 };
 
 /// The environment this process was started with (on Windows, names ignore letter case, as the

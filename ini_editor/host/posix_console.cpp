@@ -22,8 +22,8 @@ void StandardConsole::readLine() {
 }
 
 // A terminal here takes the bytes as they are.
-bool writeToConsole(StandardStream, std::string_view) {
-  return false;
+ConsoleWrite writeToConsole(StandardStream, std::string_view) {
+  return ConsoleWrite::NotAConsole;
 }
 
 bool StandardConsole::inputIsTerminal() {

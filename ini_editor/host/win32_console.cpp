@@ -17,15 +17,13 @@ void StandardConsole::readLine() {
   }
 }
 
-bool writeToConsole(StandardStream stream, std::string_view text) {
+ConsoleWrite writeToConsole(StandardStream stream, std::string_view text) {
   const DWORD which = stream == StandardStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE;
   // What the C runtime holds goes first, in its order.
   std::fflush(stream == StandardStream::Output ? stdout : stderr);
   if (!platform::isConsole(which))
-    return false;
-  // A console that fails to show a message leaves nothing to report it on.
-  platform::writeToConsole(which, text);
-  return true;
+    return ConsoleWrite::NotAConsole;
+  return platform::writeToConsole(which, text) ? ConsoleWrite::Written : ConsoleWrite::Failed;
 }
 
 bool StandardConsole::inputIsTerminal() {

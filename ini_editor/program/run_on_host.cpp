@@ -1,8 +1,6 @@
 #include "program/run_on_host.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -32,17 +30,6 @@ int runOnHost(const std::vector<std::string>& args, platform::FileSystem& files)
   } catch (const std::bad_alloc&) {
     std::fputs("Runtime error 203: out of memory\n", stdout);
     code = kOutOfMemory;
-  }
-  // Output that never reached standard output is a failed console write: the run did not end as
-  // its exit code would claim.
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    if (code == 0) {
-      const int error = errno;
-      platform::writeStandardError(
-          "Runtime error " + std::to_string(kDiskWriteError) +
-          ": can't write <standard output>: " + platform::reasonText(error) + "\n");
-      code = kDiskWriteError;
-    }
   }
   return code;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Stand-ins for the platform edges, for tests only.
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,18 +20,30 @@
 
 namespace ormiva::testing {
 
-/// Captures everything written, standard error apart; counts the pauses that read a line.
+/// Captures everything written, standard error apart; counts the pauses that read a line and the
+/// writes to standard output, of which one and all after it may fail.
 class FakeConsole : public Console {
  public:
-  void write(std::string_view text) override { output += text; }
+  void write(std::string_view text) override {
+    ++writes;
+    if (failingFrom == 0 || writes < failingFrom) {
+      output += text;
+    } else if (writes == failingFrom && onFailedWrite) {
+      onFailedWrite();
+    }
+  }
   void error(std::string_view text) override { errors += text; }
   void readLine() override { ++pauses; }
   bool inputIsTerminal() override { return terminal; }
   void flush() override {}
+  int outputError() override { return failingFrom != 0 && writes >= failingFrom ? EIO : 0; }
   std::string output;
   std::string errors;  ///< what went to standard error
   int pauses = 0;
   bool terminal = true;  ///< false: standard input is a pipe or a file
+  int writes = 0;        ///< writes to standard output so far
+  int failingFrom = 0;   ///< the first write to standard output that fails (EIO); 0: none does
+  std::function<void()> onFailedWrite;  ///< called as that write fails
 };
 
 /// Variables set by the test, looked up as stored.
