@@ -210,20 +210,13 @@ class Win32FolderLock : public FolderLock {
 /// The full path of the folder that holds `name`, upper case; empty (errno set) when it can't
 /// be had.
 std::wstring fullFolderPath(const std::string& name) {
-  const std::wstring wide = win32Path(name);
-  const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (size == 0) {
+  std::size_t fileStart = 0;
+  std::wstring full = fullPathOf(win32Path(name), &fileStart);
+  if (full.empty()) {
     failWithLastError();
     return {};
   }
-  std::wstring full(size, L'\0');
-  wchar_t* filePart = nullptr;
-  const DWORD length = ::GetFullPathNameW(wide.c_str(), size, full.data(), &filePart);
-  if (length == 0 || length >= size) {
-    failWithLastError();
-    return {};
-  }
-  full.resize(filePart != nullptr ? static_cast<std::size_t>(filePart - full.data()) : length);
+  full.resize(fileStart);
   while (full.size() > 1 && (full.back() == L'\\' || full.back() == L'/'))
     full.pop_back();
   ::CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
