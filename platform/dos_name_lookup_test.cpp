@@ -59,12 +59,6 @@ TEST(DosNameLookup, SeveralMatchesWithoutTheExactSpellingAreAmbiguous) {
   }
 }
 
-}  // namespace
-}  // namespace platform
-
-namespace platform {
-namespace {
-
 TEST(DosNameLookup, AFolderThatCannotBeListedIsAnErrorNotAMissingName) {
   testing::MemoryFileSystem files = mixedCaseTree();
   testing::FaultyFileSystem faulty(files);

@@ -130,12 +130,6 @@ TEST(FileReplacement, RemovesAnUnwantedNewFileAndReplacesWithoutABackup) {
   EXPECT_EQ(files.files, (std::map<std::string, std::string>{{"x.cfg", "new"}}));
 }
 
-}  // namespace
-}  // namespace platform
-
-namespace platform {
-namespace {
-
 /// The replacement of "x.cfg" ("old") by "new", kept as "x.bak", through `files`; true when
 /// putInPlaceKeeping and the rest succeeded.
 bool replaceKeeping(FileSystem& files) {

@@ -10,7 +10,7 @@ namespace platform {
 namespace {
 
 /// The longest wait a variable may ask for: a day.
-constexpr int kMostWaitSeconds = 86400;
+constexpr unsigned kMostWaitSeconds = 86400;
 
 /// How often a busy lock is tried again.
 constexpr std::chrono::milliseconds kRetryInterval{25};
@@ -20,13 +20,13 @@ constexpr std::chrono::milliseconds kRetryInterval{25};
 int lockWaitSeconds(std::optional<std::string_view> text, int defaultSeconds) {
   if (!text || text->empty())
     return defaultSeconds;
-  int seconds = 0;
+  // Unsigned, so a sign of either kind is refused as from_chars reads it.
+  unsigned seconds = 0;
   const char* end = text->data() + text->size();
-  auto [stop, error] = std::from_chars(text->data(), end, seconds);
-  if (error != std::errc() || stop != end || seconds < 0 || seconds > kMostWaitSeconds ||
-      (*text)[0] == '-' || (*text)[0] == '+')
+  const auto [stop, error] = std::from_chars(text->data(), end, seconds);
+  if (error != std::errc() || stop != end || seconds > kMostWaitSeconds)
     return defaultSeconds;
-  return seconds;
+  return static_cast<int>(seconds);
 }
 
 LockSet::Hold::Hold(Hold&& other) noexcept

@@ -25,6 +25,7 @@ TEST(LockWaitSeconds, TakesADecimalCountAndTheDefaultForAnythingElse) {
                                {"86400", 86400},
                                {"86401", 30},
                                {"-1", 30},
+                               {"-0", 30},
                                {"+2", 30},
                                {"2s", 30},
                                {" 2", 30},

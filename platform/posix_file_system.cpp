@@ -20,6 +20,17 @@ namespace {
 /// The most links followed in one name, as many as the kernel itself follows.
 constexpr int kMostLinks = 40;
 
+/// The result of `call` (a system call that gives -1 with errno set when it fails), made again
+/// for as long as a signal interrupts it.
+template <class Call>
+auto retryingInterrupted(Call call) {
+  while (true) {
+    const auto result = call();
+    if (result != -1 || errno != EINTR)
+      return result;
+  }
+}
+
 /// Closes `fd`; an interrupted close counts as done, as the descriptor is gone all the same.
 bool closeDescriptor(int fd) {
   return ::close(fd) == 0 || errno == EINTR;
@@ -59,11 +70,7 @@ class PosixReadableFile : public ReadableFile {
  public:
   explicit PosixReadableFile(int fd) : file_(fd, true) {}
   long read(char* buffer, std::size_t size) override {
-    ssize_t count;
-    do {
-      count = ::read(file_.fd(), buffer, size);
-    } while (count < 0 && errno == EINTR);
-    return static_cast<long>(count);
+    return static_cast<long>(retryingInterrupted([&] { return ::read(file_.fd(), buffer, size); }));
   }
   bool close() override { return file_.close(); }
 
@@ -95,11 +102,7 @@ std::unique_ptr<WritableFile> writableFile(int fd) {
 
 /// open(2), repeated when interrupted.
 int openRetrying(const std::string& name, int flags) {
-  int fd;
-  do {
-    fd = ::open(name.c_str(), flags, 0666);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
+  return retryingInterrupted([&] { return ::open(name.c_str(), flags, 0666); });
 }
 
 /// The folder part of a POSIX path: everything in front of its last "/" ("/" for a file at the
@@ -131,11 +134,7 @@ class PosixFolderLock : public FolderLock {
   PosixFolderLock(int fd, std::string key) : folder_(fd, true), key_(std::move(key)) {}
   const std::string& key() const override { return key_; }
   bool tryTake() override {
-    int result;
-    do {
-      result = ::flock(folder_.fd(), LOCK_EX | LOCK_NB);
-    } while (result != 0 && errno == EINTR);
-    return result == 0;
+    return retryingInterrupted([this] { return ::flock(folder_.fd(), LOCK_EX | LOCK_NB); }) == 0;
   }
 
  private:

@@ -129,12 +129,6 @@ TEST(ReasonText, GivesTheReasonOfAnErrno) {
   EXPECT_EQ(reasonText(ENOENT), std::strerror(ENOENT));
 }
 
-}  // namespace
-}  // namespace platform
-
-namespace platform {
-namespace {
-
 TEST(PosixFileSystem, LocksAFolderUnderEveryNameOfItAgainstAnyOtherHolder) {
   const testing::TemporaryDirectory dir;
   PosixFileSystem files;

@@ -114,13 +114,19 @@ DWORD attributesOf(const std::string& name) {
   return ::GetFileAttributesW(win32Path(name).c_str());
 }
 
+/// True when `attributes` (from attributesOf) are those of a name that is there and has `flag`:
+/// INVALID_FILE_ATTRIBUTES has every bit set, so it is no name with any.
+bool hasAttribute(DWORD attributes, DWORD flag) {
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & flag) != 0;
+}
+
 /// After `to` was made a second name of file `from`: true, unless the file is read-only. Windows
 /// would neither remove that second name again nor rename another file over the first, so it
 /// goes at once (the attribute cleared for the moment) and the file counts as one without hard
 /// links (EPERM): it is moved to its backup name instead.
 bool keptUnlessReadOnly(const std::string& from, const std::string& to) {
   const DWORD attributes = attributesOf(to);
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0)
+  if (!hasAttribute(attributes, FILE_ATTRIBUTE_READONLY))
     return true;
   const std::wstring second = win32Path(to);
   ::SetFileAttributesW(second.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
@@ -136,21 +142,14 @@ bool endsInSeparator(const std::string& name) {
   return !name.empty() && (name.back() == '\\' || name.back() == '/');
 }
 
-/// True when `name` names a folder, or ends in "\" or "/" as only a folder's name does: such a
-/// name is never opened as a file.
-bool folderName(const std::string& name) {
-  if (endsInSeparator(name))
-    return true;
-  const DWORD attributes = attributesOf(name);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-/// True, with errno set, when `name` is a folder's name (folderName) and so is not opened as a
-/// file: ENOENT when nothing is there, `taken` when something is.
+/// True, with errno set, when `name` is a folder's name and so is not opened as a file: it names
+/// a folder, or ends in "\" or "/" as only a folder's name does. ENOENT when nothing is there,
+/// `taken` when something is.
 bool refusedAsFolder(const std::string& name, int taken) {
-  if (!folderName(name))
+  const DWORD attributes = attributesOf(name);
+  if (!endsInSeparator(name) && !hasAttribute(attributes, FILE_ATTRIBUTE_DIRECTORY))
     return false;
-  errno = attributesOf(name) == INVALID_FILE_ATTRIBUTES ? ENOENT : taken;
+  errno = attributes == INVALID_FILE_ATTRIBUTES ? ENOENT : taken;
   return true;
 }
 
@@ -211,20 +210,13 @@ class Win32FolderLock : public FolderLock {
 /// The full path of the folder that holds `name`, upper case; empty (errno set) when it can't
 /// be had.
 std::wstring fullFolderPath(const std::string& name) {
-  const std::wstring wide = win32Path(name);
-  const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (size == 0) {
+  std::size_t fileStart = 0;
+  std::wstring full = fullPathOf(win32Path(name), &fileStart);
+  if (full.empty()) {
     failWithLastError();
     return {};
   }
-  std::wstring full(size, L'\0');
-  wchar_t* filePart = nullptr;
-  const DWORD length = ::GetFullPathNameW(wide.c_str(), size, full.data(), &filePart);
-  if (length == 0 || length >= size) {
-    failWithLastError();
-    return {};
-  }
-  full.resize(filePart != nullptr ? static_cast<std::size_t>(filePart - full.data()) : length);
+  full.resize(fileStart);
   while (full.size() > 1 && (full.back() == L'\\' || full.back() == L'/'))
     full.pop_back();
   ::CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
@@ -294,8 +286,7 @@ bool Win32FileSystem::renameNoReplace(const std::string& from, const std::string
 
 bool Win32FileSystem::renameReplacing(const std::string& from, const std::string& to) {
   // A read-only file is not replaced: Windows refuses the rename over it (Wine would not).
-  const DWORD attributes = attributesOf(to);
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+  if (hasAttribute(attributesOf(to), FILE_ATTRIBUTE_READONLY)) {
     errno = EACCES;
     return false;
   }

@@ -102,12 +102,6 @@ TEST(Win32FileSystem, AReadOnlyFileGetsNoSecondName) {
   EXPECT_EQ(testing::readFile(dir / "a.bak"), "x");
 }
 
-}  // namespace
-}  // namespace platform
-
-namespace platform {
-namespace {
-
 TEST(Win32FileSystem, LocksAFolderUnderEverySpellingOfItsName) {
   const testing::TemporaryDirectory dir;
   Win32FileSystem files;

@@ -106,18 +106,27 @@ std::string toUtf8(std::wstring_view text) {
   return narrow;
 }
 
+std::wstring fullPathOf(const std::wstring& path, std::size_t* fileStart) {
+  const DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (needed == 0)
+    return {};
+  std::wstring full(needed, L'\0');
+  wchar_t* filePart = nullptr;
+  const DWORD length = ::GetFullPathNameW(path.c_str(), needed, full.data(), &filePart);
+  if (length == 0 || length >= needed)
+    return {};
+  full.resize(length);
+  if (fileStart != nullptr)
+    *fileStart = filePart != nullptr ? static_cast<std::size_t>(filePart - full.data()) : length;
+  return full;
+}
+
 std::wstring win32Path(const std::string& name) {
   std::wstring wide = toWide(name);
   if (wide.empty() || wide.starts_with(L"\\\\?\\") || wide.starts_with(L"\\\\.\\"))
     return wide;
-  const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (needed == 0)
-    return wide;
-  std::wstring full(needed, L'\0');
-  const DWORD length = ::GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
-  if (length == 0 || length >= needed)
-    return wide;
-  full.resize(length);
+  // A full path that can't be had (empty) is short: the name goes as it is.
+  const std::wstring full = fullPathOf(wide);
   if (full.size() < kPlainPathLimit)
     return wide;
   // The "\\?\" form is taken as it stands: the full path has its "/" turned to "\" and its "."

@@ -1,6 +1,7 @@
 #pragma once
 // The edge between the programs' UTF-8 names and texts and the UTF-16 of the Win32 calls, and
 // the errno that stands for a Win32 error in the messages. Windows builds only.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,11 @@ bool writeToConsole(unsigned long which, std::string_view text);
 
 /// `text` (UTF-16) as UTF-8.
 std::string toUtf8(std::wstring_view text);
+
+/// The full path of `path` as GetFullPathNameW makes it ("/" turned to "\", "." and ".." parts
+/// resolved); `fileStart`, when given, is set to where its last part begins (its length when it
+/// ends in a separator). Empty, the reason in GetLastError, when that fails.
+std::wstring fullPathOf(const std::wstring& path, std::size_t* fileStart = nullptr);
 
 /// File name `name` (UTF-8) as a Win32 call takes it: in the "\\?\" form when its full path is
 /// too long for the plain form, so names of any length work.

@@ -58,18 +58,12 @@ class FaultyFileSystem : public FileSystem {
   std::unique_ptr<ReadableFile> openRead(const std::string& name) override {
     if (fails(FileOperation::OpenRead, name))
       return nullptr;
-    auto file = inner_.openRead(name);
-    if (!file)
-      return nullptr;
-    return std::make_unique<Reader>(*this, std::move(file), name);
+    return wrapped<Reader>(inner_.openRead(name), name);
   }
   std::unique_ptr<WritableFile> create(const std::string& name) override {
     if (fails(FileOperation::Create, name))
       return nullptr;
-    auto file = inner_.create(name);
-    if (!file)
-      return nullptr;
-    return std::make_unique<Writer>(*this, std::move(file), name);
+    return wrapped<Writer>(inner_.create(name), name);
   }
   bool canOpenReadWrite(const std::string& name) override {
     return !fails(FileOperation::CanOpenReadWrite, name) && inner_.canOpenReadWrite(name);
@@ -91,10 +85,7 @@ class FaultyFileSystem : public FileSystem {
   std::unique_ptr<WritableFile> createNew(const std::string& name) override {
     if (fails(FileOperation::CreateNew, name))
       return nullptr;
-    auto file = inner_.createNew(name);
-    if (!file)
-      return nullptr;
-    return std::make_unique<Writer>(*this, std::move(file), name);
+    return wrapped<Writer>(inner_.createNew(name), name);
   }
   bool renameReplacing(const std::string& from, const std::string& to) override {
     return !fails(FileOperation::Rename, from) && inner_.renameReplacing(from, to);
@@ -131,6 +122,15 @@ class FaultyFileSystem : public FileSystem {
     faults.push_back(log.back());
     errno = failError;
     return true;
+  }
+
+  /// `file` (an open file of `name`) as a `Wrapper`, whose calls are recorded and can fail too;
+  /// null stays null.
+  template <class Wrapper, class File>
+  std::unique_ptr<File> wrapped(std::unique_ptr<File> file, const std::string& name) {
+    if (!file)
+      return nullptr;
+    return std::make_unique<Wrapper>(*this, std::move(file), name);
   }
 
   class Reader : public ReadableFile {

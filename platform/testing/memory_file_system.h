@@ -53,7 +53,7 @@ class MemoryFileSystem : public FileSystem {
     return std::make_unique<Writer>(*this, name);
   }
   std::unique_ptr<WritableFile> createNew(const std::string& name) override {
-    if (files.count(name) || folders.count(name))
+    if (taken(name))
       return noFile(EEXIST);
     return create(name);
   }
@@ -71,8 +71,10 @@ class MemoryFileSystem : public FileSystem {
     return true;
   }
   bool renameNoReplace(const std::string& from, const std::string& to) override {
-    if (!files.count(from) || files.count(to) || folders.count(to))
-      return failWith(files.count(to) || folders.count(to) ? EEXIST : ENOENT);
+    if (taken(to))
+      return failWith(EEXIST);
+    if (!files.count(from))
+      return failWith(ENOENT);
     return move(from, to);
   }
   bool renameReplacing(const std::string& from, const std::string& to) override {
@@ -126,7 +128,7 @@ class MemoryFileSystem : public FileSystem {
       return failWith(EPERM);
     if (!files.count(from))
       return failWith(ENOENT);
-    if (files.count(to) || folders.count(to))
+    if (taken(to))
       return failWith(EEXIST);
     if (readOnlyFolder)
       return failWith(EACCES);
@@ -146,6 +148,8 @@ class MemoryFileSystem : public FileSystem {
   bool syncFolder(const std::string&) override { return true; }
 
  private:
+  /// True when `name` is a file or a folder already.
+  bool taken(const std::string& name) const { return files.count(name) || folders.count(name); }
   /// Null, with errno set to `error`: a file that could not be opened.
   static std::nullptr_t noFile(int error) {
     errno = error;
