@@ -187,6 +187,14 @@ void reportWriteFailure(const std::string& name, int error, OutputMessages messa
           << "\n";
 }
 
+/// Writes the line of a backup of GRP file `grpName` under `backup` that failed with `error`.
+void reportBackupFailure(const std::string& grpName, const std::string& backup, int error,
+                         std::ostream& console) {
+  console << "Can't rename <" << grpName << "> to <" << backup << ">: " << reasonText(error)
+          << "\n";
+}
+
+/// Ends the run with the "Can't write" line of `name` for a look-up that failed with `error`.
 [[noreturn]] void cannotLookUp(const std::string& name, int error, OutputMessages messages,
                                std::ostream& console) {
   reportWriteFailure(name, error, messages, console);
@@ -473,8 +481,7 @@ std::string backupToMake(FileSystem& files, const FileTarget& target, const std:
     }
   }
   if (error != 0) {
-    console << "Can't rename <" << grpName << "> to <" << found.path << ">: " << reasonText(error)
-            << "\n";
+    reportBackupFailure(grpName, found.path, error, console);
     endProgram(kExitCannotCreateGroup);
   }
   return found.path;
@@ -558,8 +565,7 @@ void createGroupFile(FileSystem& files, const DriveTable& drives, const std::str
   NewContent grp(files, target);
   if (!grp.start()) {
     if (const int error = backup.empty() ? 0 : backupError(files, target.path, backup)) {
-      console << "Can't rename <" << grpName << "> to <" << backup << ">: " << reasonText(error)
-              << "\n";
+      reportBackupFailure(grpName, backup, error, console);
     } else {
       reportCreateFailure(grpName, kGrpOutput, console);
     }
@@ -572,8 +578,7 @@ void createGroupFile(FileSystem& files, const DriveTable& drives, const std::str
   const std::string blocks = std::string(written ? "1" : "0") + (flushed ? "0" : "-1");
   const int error = flushed ? grp.commit(backup) : grp.error();
   if (grp.backupFailed()) {
-    console << "Can't rename <" << grpName << "> to <" << backup << ">: " << reasonText(error)
-            << "\n";
+    reportBackupFailure(grpName, backup, error, console);
     discardNewFile(grp, console);
     endProgram(kExitCannotCreateGroup);
   }
