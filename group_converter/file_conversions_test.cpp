@@ -22,13 +22,14 @@ namespace tavlin {
 namespace {
 
 using platform::testing::FileOperation;
+using test::Files;
 using test::GroupImage;
 
 /// Files in memory, whose calls can be made to fail.
 struct TestFiles {
   platform::testing::MemoryFileSystem memory;
   platform::testing::FaultyFileSystem faulty{memory};
-  std::map<std::string, std::string>& files = memory.files;
+  Files& files = memory.files;
 
   TestFiles() = default;
   TestFiles(const TestFiles&) = delete;
@@ -346,8 +347,7 @@ struct IconGroup {
 };
 
 /// The files after /c over `files` without any fault (no lock wait).
-std::map<std::string, std::string> createdFrom(const std::map<std::string, std::string>& before,
-                                               bool hardLinks = true) {
+Files createdFrom(const Files& before, bool hardLinks = true) {
   TestFiles files;
   files.files = before;
   files.memory.hardLinks = hardLinks;
@@ -403,7 +403,7 @@ TEST(FileConversions, ARunWaitsForTheLockOfTheOutputFolderThenGivesUp) {
 TEST(FileConversions, TheGroupNameIsNeverEmpty) {
   const IconGroup sample;
   for (const bool hardLinks : {true, false}) {
-    const std::map<std::string, std::string> before{{"a.grp", sample.grp}, {"a.gri", sample.gri}};
+    const Files before{{"a.grp", sample.grp}, {"a.gri", sample.gri}};
     const auto after = createdFrom(before, hardLinks);
     const std::string& created = after.at("a.grp");
     ASSERT_NE(created, sample.grp);
@@ -442,11 +442,11 @@ TEST(FileConversions, AGroupLeftOnlyAsItsBackupIsRestoredFirst) {
   ASSERT_NE(clean.at("a.grp"), withoutIcons.at("a.grp"));  // the icons make the difference
   struct Case {
     const char* what;
-    std::map<std::string, std::string> left;  ///< besides a.gri
-    std::map<std::string, std::string> after;
+    Files left;  ///< besides a.gri
+    Files after;
   };
-  const std::map<std::string, std::string> gri{{"a.gri", sample.gri}};
-  auto with = [&gri](std::map<std::string, std::string> files) {
+  const Files gri{{"a.gri", sample.gri}};
+  auto with = [&gri](Files files) {
     files.insert(gri.begin(), gri.end());
     return files;
   };
