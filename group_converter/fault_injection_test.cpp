@@ -159,8 +159,8 @@ void checkEveryKill(const Scenario& scenario) {
     const std::string label =
         std::string(scenario.what) + ", killed at call " + std::to_string(at) + " (kind " +
         std::to_string(clean.log.at(static_cast<std::size_t>(at) - 1).kind) + ")";
-    const Outcome left = run(scenario.args, scenario.files,
-                             {at, static_cast<std::size_t>(-1), true}, scenario.hardLinks);
+    const Outcome left =
+        run(scenario.args, scenario.files, {.at = at, .kill = true}, scenario.hardLinks);
     for (const auto& [name, content] : scenario.files) {
       const auto now = left.files.find(name);
       EXPECT_TRUE(
@@ -176,9 +176,9 @@ void checkEveryKill(const Scenario& scenario) {
 
   Files files = scenario.files;
   for (int kill = 0; kill < 100; ++kill) {
-    files = run(scenario.args, files, {1 + (kill * 7) % calls, static_cast<std::size_t>(-1), true},
-                scenario.hardLinks)
-                .files;
+    files =
+        run(scenario.args, files, {.at = 1 + (kill * 7) % calls, .kill = true}, scenario.hardLinks)
+            .files;
     ASSERT_LE(leftoversIn(files), 1u) << scenario.what << ", after " << kill + 1 << " kills";
   }
   const Outcome last = run(scenario.args, files, {}, scenario.hardLinks);

@@ -187,6 +187,14 @@ void reportWriteFailure(const std::string& name, int error, OutputMessages messa
           << "\n";
 }
 
+/// Writes the line of a backup of GRP file `grpName` under `backup` that failed with `error`.
+void reportBackupFailure(const std::string& grpName, const std::string& backup, int error,
+                         std::ostream& console) {
+  console << "Can't rename <" << grpName << "> to <" << backup << ">: " << reasonText(error)
+          << "\n";
+}
+
+/// Ends the run with the "Can't write" line of `name` for a look-up that failed with `error`.
 [[noreturn]] void cannotLookUp(const std::string& name, int error, OutputMessages messages,
                                std::ostream& console) {
   reportWriteFailure(name, error, messages, console);
@@ -329,7 +337,8 @@ class NewContent {
   NewContent(FileSystem& files, const FileTarget& target)
       : files_(files),
         replacement_(files, target.path, kNewFileNaming),
-        inPlace_(target.kind == FileKind::Other) {}
+        inPlace_(target.kind == FileKind::Other),
+        attributesFrom_(target.kind == FileKind::Regular ? target.path : std::string()) {}
 
   /// The replacement of the target, which commit() finishes.
   platform::FileReplacement& replacement() { return replacement_; }
@@ -354,20 +363,20 @@ class NewContent {
     // A device has no disk to flush to.
     return inPlace_ ? out_->pubsync() == 0 : out_->flushToDisk();
   }
-  /// After flush(): closes the new file, gives it the attributes of the file `attributesFrom`
-  /// (unless empty), puts it in place and flushes the folder. With a `backup` name the old file is
-  /// kept under it (a hard link, or renamed where the file system has none), the target's name
-  /// holding a whole file at every instant; a backup name that is taken after all (a dangling
-  /// link there) counts as an older backup, and none is made. errno of the first step that
-  /// failed, or 0; backupFailed() tells whether that was the backup.
-  int commit(const std::string& attributesFrom, const std::string& backup = {}) {
+  /// After flush(): closes the new file, gives it the attributes of the old file (permission bits
+  /// and owner; when the target is a regular file), puts it in place and flushes the folder. With
+  /// a `backup` name the old file is kept under it (a hard link, or renamed where the file system
+  /// has none), the target's name holding a whole file at every instant; a backup name that is
+  /// taken after all (a dangling link there) counts as an older backup, and none is made. errno of
+  /// the first step that failed, or 0; backupFailed() tells whether that was the backup.
+  int commit(const std::string& backup = {}) {
     if (!out_->close()) {
       return out_->error();
     }
     if (inPlace_) {
       return 0;
     }
-    if (!attributesFrom.empty() && !replacement_.copyAttributesFrom(attributesFrom)) {
+    if (!attributesFrom_.empty() && !replacement_.copyAttributesFrom(attributesFrom_)) {
       return errno;
     }
     bool placed =
@@ -396,6 +405,7 @@ class NewContent {
   FileSystem& files_;
   platform::FileReplacement replacement_;
   bool inPlace_;                   ///< written straight to the target
+  std::string attributesFrom_;     ///< the target when it is a regular file, else empty
   bool backupFailed_ = false;      ///< commit() could not make the backup
   std::optional<OutputFile> out_;  ///< once started
 };
@@ -471,8 +481,7 @@ std::string backupToMake(FileSystem& files, const FileTarget& target, const std:
     }
   }
   if (error != 0) {
-    console << "Can't rename <" << grpName << "> to <" << found.path << ">: " << reasonText(error)
-            << "\n";
+    reportBackupFailure(grpName, found.path, error, console);
     endProgram(kExitCannotCreateGroup);
   }
   return found.path;
@@ -514,8 +523,7 @@ void decompileGroupFile(FileSystem& files, const DriveTable& drives, const std::
   }
   std::ostream out(&gri.out());
   decompileImage(image, options, out, console);
-  const int error =
-      gri.flush() ? gri.commit(target.kind == FileKind::Regular ? target.path : "") : gri.error();
+  const int error = gri.flush() ? gri.commit() : gri.error();
   if (error != 0) {
     reportWriteFailure(griName, error, kGriOutput, console);
     discardNewFile(gri, console);
@@ -557,8 +565,7 @@ void createGroupFile(FileSystem& files, const DriveTable& drives, const std::str
   NewContent grp(files, target);
   if (!grp.start()) {
     if (const int error = backup.empty() ? 0 : backupError(files, target.path, backup)) {
-      console << "Can't rename <" << grpName << "> to <" << backup << ">: " << reasonText(error)
-              << "\n";
+      reportBackupFailure(grpName, backup, error, console);
     } else {
       reportCreateFailure(grpName, kGrpOutput, console);
     }
@@ -569,13 +576,9 @@ void createGroupFile(FileSystem& files, const DriveTable& drives, const std::str
   // Blocks stored by the write, then the flush result: "10" when all went well. They are said
   // once the backup is made, which came first when the old group was renamed to it.
   const std::string blocks = std::string(written ? "1" : "0") + (flushed ? "0" : "-1");
-  // The new group keeps the old file's permission bits and owner.
-  const int error = flushed
-                        ? grp.commit(target.kind == FileKind::Regular ? target.path : "", backup)
-                        : grp.error();
+  const int error = flushed ? grp.commit(backup) : grp.error();
   if (grp.backupFailed()) {
-    console << "Can't rename <" << grpName << "> to <" << backup << ">: " << reasonText(error)
-            << "\n";
+    reportBackupFailure(grpName, backup, error, console);
     discardNewFile(grp, console);
     endProgram(kExitCannotCreateGroup);
   }

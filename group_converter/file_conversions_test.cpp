@@ -22,13 +22,14 @@ namespace tavlin {
 namespace {
 
 using platform::testing::FileOperation;
+using test::Files;
 using test::GroupImage;
 
 /// Files in memory, whose calls can be made to fail.
 struct TestFiles {
   platform::testing::MemoryFileSystem memory;
   platform::testing::FaultyFileSystem faulty{memory};
-  std::map<std::string, std::string>& files = memory.files;
+  Files& files = memory.files;
 
   TestFiles() = default;
   TestFiles(const TestFiles&) = delete;
@@ -41,25 +42,41 @@ struct Outcome {
   int exitCode = 0;
 };
 
-Outcome decompile(TestFiles& files, int lockWait = platform::kDefaultLockWaitSeconds) {
+/// One /d or /c run: its direction, the names as typed and the drives they may begin with.
+struct Conversion {
+  bool creating = false;
+  std::string grp = "a.grp";
+  std::string gri = "a.gri";
+  platform::DriveTable drives{};
+  int lockWait = platform::kDefaultLockWaitSeconds;
+};
+
+/// Runs `conversion` on `files`.
+Outcome convert(TestFiles& files, const Conversion& conversion) {
   std::ostringstream console;
   try {
-    decompileGroupFile(
-        files.faulty, {}, "a.grp", "a.gri", false, [] { return std::tm{}; }, console, {}, lockWait);
+    if (conversion.creating) {
+      createGroupFile(files.faulty, conversion.drives, conversion.grp, conversion.gri, false,
+                      console, {}, conversion.lockWait);
+    } else {
+      decompileGroupFile(
+          files.faulty, conversion.drives, conversion.grp, conversion.gri, false,
+          [] { return std::tm{}; }, console, {}, conversion.lockWait);
+    }
   } catch (const ProgramExit& exit) {
     return {console.str(), exit.code};
   }
   return {console.str(), 0};
 }
 
+/// /d of a.grp into a.gri.
+Outcome decompile(TestFiles& files, int lockWait = platform::kDefaultLockWaitSeconds) {
+  return convert(files, {.creating = false, .lockWait = lockWait});
+}
+
+/// /c of a.grp from a.gri.
 Outcome create(TestFiles& files, int lockWait = platform::kDefaultLockWaitSeconds) {
-  std::ostringstream console;
-  try {
-    createGroupFile(files.faulty, {}, "a.grp", "a.gri", false, console, {}, lockWait);
-  } catch (const ProgramExit& exit) {
-    return {console.str(), exit.code};
-  }
-  return {console.str(), 0};
+  return convert(files, {.creating = true, .lockWait = lockWait});
 }
 
 /// The GRI file there before each run: 40 bytes, so a first read of 40 ends at a line end.
@@ -224,20 +241,10 @@ TEST(FileConversions, AnAmbiguousNameIsAFileThatCantBeOpenedOrCreated) {
         Case{false, "C:main.grp", "C:\\A.GRI", "Can't create outputfile <C:\\A.GRI>\n", 6},
         Case{true, "C:NEW.GRP", "C:A.GRI", "Can't open GRI-File\n", 4},
         Case{true, "C:Main.grp", "C:a.gri", "Can't create outfile <C:Main.grp>\n", 2}}) {
-    std::ostringstream console;
-    int exitCode = 0;
-    try {
-      if (c.creating) {
-        createGroupFile(files.faulty, drives, c.grp, c.gri, false, console);
-      } else {
-        decompileGroupFile(
-            files.faulty, drives, c.grp, c.gri, false, [] { return std::tm{}; }, console);
-      }
-    } catch (const ProgramExit& exit) {
-      exitCode = exit.code;
-    }
-    EXPECT_EQ(console.str(), c.console) << c.grp;
-    EXPECT_EQ(exitCode, c.exitCode) << c.grp;
+    const Outcome outcome =
+        convert(files, {.creating = c.creating, .grp = c.grp, .gri = c.gri, .drives = drives});
+    EXPECT_EQ(outcome.console, c.console) << c.grp;
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << c.grp;
     EXPECT_EQ(files.files, before) << c.grp;
   }
 }
@@ -340,8 +347,7 @@ struct IconGroup {
 };
 
 /// The files after /c over `files` without any fault (no lock wait).
-std::map<std::string, std::string> createdFrom(const std::map<std::string, std::string>& before,
-                                               bool hardLinks = true) {
+Files createdFrom(const Files& before, bool hardLinks = true) {
   TestFiles files;
   files.files = before;
   files.memory.hardLinks = hardLinks;
@@ -397,7 +403,7 @@ TEST(FileConversions, ARunWaitsForTheLockOfTheOutputFolderThenGivesUp) {
 TEST(FileConversions, TheGroupNameIsNeverEmpty) {
   const IconGroup sample;
   for (const bool hardLinks : {true, false}) {
-    const std::map<std::string, std::string> before{{"a.grp", sample.grp}, {"a.gri", sample.gri}};
+    const Files before{{"a.grp", sample.grp}, {"a.gri", sample.gri}};
     const auto after = createdFrom(before, hardLinks);
     const std::string& created = after.at("a.grp");
     ASSERT_NE(created, sample.grp);
@@ -436,11 +442,11 @@ TEST(FileConversions, AGroupLeftOnlyAsItsBackupIsRestoredFirst) {
   ASSERT_NE(clean.at("a.grp"), withoutIcons.at("a.grp"));  // the icons make the difference
   struct Case {
     const char* what;
-    std::map<std::string, std::string> left;  ///< besides a.gri
-    std::map<std::string, std::string> after;
+    Files left;  ///< besides a.gri
+    Files after;
   };
-  const std::map<std::string, std::string> gri{{"a.gri", sample.gri}};
-  auto with = [&gri](std::map<std::string, std::string> files) {
+  const Files gri{{"a.gri", sample.gri}};
+  auto with = [&gri](Files files) {
     files.insert(gri.begin(), gri.end());
     return files;
   };
@@ -566,22 +572,13 @@ TEST(FileConversions, ALookUpThatFailsEndsTheRun) {
     files.faulty.shouldFail = [&c](const FileOperation& operation) {
       return operation.kind == c.kind && operation.name == c.failsOn;
     };
-    std::ostringstream console;
-    int exitCode = 0;
-    try {
-      if (c.creating) {
-        createGroupFile(files.faulty, drives, "C:\\G\\MAIN.GRP", "C:\\I\\MAIN.GRI", false, console,
-                        {}, 0);
-      } else {
-        decompileGroupFile(
-            files.faulty, drives, "C:\\G\\MAIN.GRP", "C:\\I\\MAIN.GRI", false,
-            [] { return std::tm{}; }, console, {}, 0);
-      }
-    } catch (const ProgramExit& exit) {
-      exitCode = exit.code;
-    }
-    EXPECT_EQ(console.str(), c.console) << c.what;
-    EXPECT_EQ(exitCode, c.exitCode) << c.what;
+    const Outcome outcome = convert(files, {.creating = c.creating,
+                                            .grp = "C:\\G\\MAIN.GRP",
+                                            .gri = "C:\\I\\MAIN.GRI",
+                                            .drives = drives,
+                                            .lockWait = 0});
+    EXPECT_EQ(outcome.console, c.console) << c.what;
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << c.what;
     EXPECT_EQ(files.files, before) << c.what;
   }
 }

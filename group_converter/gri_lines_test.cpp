@@ -27,6 +27,8 @@ struct Reading {
   std::size_t stopLine = 0;
   bool stopLineIsSection = false;
   std::string badCharacter;
+  int codePage = 0;  ///< the code page the text was converted to at the end
+  bool looksLikeUtf8 = false;
 };
 
 Reading readAll(const std::string& text, int codePage = 0) {
@@ -42,6 +44,8 @@ Reading readAll(const std::string& text, int codePage = 0) {
   reading.stopLine = lines.stopLine();
   reading.stopLineIsSection = lines.stopLineIsSection();
   reading.badCharacter = lines.badCharacter();
+  reading.codePage = lines.codePage();
+  reading.looksLikeUtf8 = lines.looksLikeUtf8();
   return reading;
 }
 
@@ -209,14 +213,11 @@ TEST(GriLines, AVeryLongLineIsReadInPartsThatKeepCharactersAndLineEndsWhole) {
 }
 
 TEST(GriLines, AByteOrderMarkMakesTheTextUtf8ForTheDefaultCodePageUnlessOneIsGiven) {
-  const std::string marked = "\xEF\xBB\xBF[Caf\xC3\xA9]\n";
-  std::istringstream in(marked);
-  GriLines lines(*in.rdbuf(), 0);
-  GriPiece piece;
-  ASSERT_TRUE(lines.next(piece));
-  EXPECT_EQ(piece.text, "[Caf\xE9]");
-  EXPECT_EQ(lines.codePage(), platform::kDefaultCodePage);
-  EXPECT_FALSE(lines.looksLikeUtf8());
+  const Reading marked = readAll("\xEF\xBB\xBF[Caf\xC3\xA9]\n");
+  ASSERT_FALSE(marked.pieces.empty());
+  EXPECT_EQ(marked.pieces.front().text, "[Caf\xE9]");
+  EXPECT_EQ(marked.codePage, platform::kDefaultCodePage);
+  EXPECT_FALSE(marked.looksLikeUtf8);
 
   // A code page given stays; U+0429 is 0xD9 in 1251 and has no place in 1252.
   const std::string cyrillic = "\xEF\xBB\xBF[\xD0\xA9]\n";
@@ -247,13 +248,9 @@ TEST(GriLines, TextReadAsBytesLooksLikeUtf8WhenAllOfItIsAndSomeCharacterIsBeyond
       {"read for a code page", "[Caf\xC3\xA9]\r\n", 1252, false},
   };
   for (const Case& c : cases) {
-    std::istringstream in(c.text);
-    GriLines lines(*in.rdbuf(), c.codePage);
-    GriPiece piece;
-    while (lines.next(piece)) {
-    }
-    EXPECT_EQ(lines.stop(), GriStop::None) << c.what;
-    EXPECT_EQ(lines.looksLikeUtf8(), c.looksLikeUtf8) << c.what;
+    const Reading reading = readAll(c.text, c.codePage);
+    EXPECT_EQ(reading.stop, GriStop::None) << c.what;
+    EXPECT_EQ(reading.looksLikeUtf8, c.looksLikeUtf8) << c.what;
   }
 }
 

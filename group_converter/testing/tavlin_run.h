@@ -93,11 +93,8 @@ using Files = std::map<std::string, std::string>;
 
 /// How many of `files` are new files of tavlin's, left by runs that were killed.
 inline std::size_t leftoversIn(const Files& files) {
-  std::size_t count = 0;
-  for (const auto& [name, content] : files) {
-    count += name.find(".tavlin-new") != std::string::npos ? 1 : 0;
-  }
-  return count;
+  return static_cast<std::size_t>(std::ranges::count_if(
+      files, [](const auto& file) { return file.first.find(".tavlin-new") != std::string::npos; }));
 }
 
 /// What a run of tavlin showed and how it ended.
