@@ -45,13 +45,7 @@ std::vector<std::string_view> linesOf(std::string_view text) {
 
 /// True when `text` is well-formed UTF-8 throughout.
 bool isUtf8(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = platform::utf8Length(text.substr(at));
-    if (length == 0)
-      return false;
-    at += length;
-  }
-  return true;
+  return platform::utf8Kind(text) != platform::Utf8Kind::NotUtf8;
 }
 
 /// The first line of `text` that is not UTF-8 or (with a `codePage`) that the code page can't
