@@ -1,6 +1,5 @@
 #include "base/text_kind.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -111,8 +110,7 @@ std::unique_ptr<platform::ReadableFile> readCommandText(Runtime& runtime,
   if (const int codePage = runtime.options.codePage; codePage != 0) {
     // Line ends and Ctrl-Z are ASCII, so the text converts as a whole; what follows a Ctrl-Z is
     // never read.
-    const std::size_t end = std::min(content->find(kCtrlZ), content->size());
-    std::string_view text = std::string_view(*content).substr(0, end);
+    std::string_view text = std::string_view(*content).substr(0, content->find(kCtrlZ));
     if (text.starts_with(kUtf8Mark))
       text.remove_prefix(kUtf8Mark.size());
     const int into = kind == CommandText::IntoCodePage ? codePage : 0;
