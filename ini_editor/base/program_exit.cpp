@@ -7,11 +7,20 @@
 #include "platform/file_system.h"
 
 namespace ormiva {
+namespace {
 
-void runtimeError(Console& console, int code, std::string_view what, std::string_view reason) {
+/// "Runtime error <code>: <what>", with ": <reason>" after it when there is a reason.
+std::string runtimeErrorLine(int code, std::string_view what, std::string_view reason) {
   std::string line = "Runtime error " + std::to_string(code) + ": " + std::string(what);
   if (!reason.empty())
     line.append(": ").append(reason);
+  return line;
+}
+
+}  // namespace
+
+void runtimeError(Console& console, int code, std::string_view what, std::string_view reason) {
+  const std::string line = runtimeErrorLine(code, what, reason);
   console.noteFailure(line, reason);
   console.printLine(line);
   platform::endProgram(code);
@@ -28,8 +37,9 @@ int withOutputChecked(Console& console, int code) {
   const int error = console.outputError();
   if (error == 0)
     return code;
-  console.error("Runtime error " + std::to_string(kDiskWriteError) +
-                ": can't write <standard output>: " + platform::reasonText(error) + "\n");
+  const std::string line = runtimeErrorLine(kDiskWriteError, "can't write <standard output>",
+                                            platform::reasonText(error));
+  console.error(line + "\n");
   return code == 0 ? kDiskWriteError : code;
 }
 

@@ -11,8 +11,11 @@
 namespace ormiva {
 namespace {
 
-std::string reason() {
-  return platform::reasonText(errno);
+/// Ends the run with run-time error `code`: "<what> <name>" and the reason errno gives.
+[[noreturn]] void fileFailed(Console& console, int code, std::string_view what,
+                             const std::string& name) {
+  const int error = errno;  // before the message is put together
+  runtimeError(console, code, std::string(what) + " <" + name + ">", platform::reasonText(error));
 }
 
 }  // namespace
@@ -32,7 +35,7 @@ bool LineReader::fill() {
     return false;
   long count = file_.read(buffer_.get(), bufferSize_);
   if (count < 0) {
-    runtimeError(console_, kDiskReadError, "can't read <" + name_ + ">", reason());
+    fileFailed(console_, kDiskReadError, "can't read", name_);
   }
   position_ = 0;
   end_ = static_cast<std::size_t>(count);
@@ -42,7 +45,7 @@ bool LineReader::fill() {
     while (count > 0 && end_ < kUtf8Mark.size() && end_ < bufferSize_) {
       count = file_.read(buffer_.get() + end_, bufferSize_ - end_);
       if (count < 0)
-        runtimeError(console_, kDiskReadError, "can't read <" + name_ + ">", reason());
+        fileFailed(console_, kDiskReadError, "can't read", name_);
       end_ += static_cast<std::size_t>(count);
     }
     startsWithMark_ = std::string_view(buffer_.get(), end_).starts_with(kUtf8Mark);
@@ -65,7 +68,7 @@ bool LineReader::startsWithUtf8Mark() {
 
 void LineReader::close() {
   if (!file_.close()) {
-    runtimeError(console_, kDiskWriteError, "can't close <" + name_ + ">", reason());
+    fileFailed(console_, kDiskWriteError, "can't close", name_);
   }
 }
 
@@ -174,7 +177,7 @@ void LineWriter::writeSlow(std::string_view text) {
   flush();
   if (text.size() >= kWriteBufferSize) {
     if (!file_.write(text.data(), text.size())) {
-      runtimeError(console_, kDiskWriteError, "can't write <" + name_ + ">", reason());
+      fileFailed(console_, kDiskWriteError, "can't write", name_);
     }
     return;
   }
@@ -186,7 +189,7 @@ void LineWriter::flush() {
   if (used_ == 0)
     return;
   if (!file_.write(buffer_.get(), used_)) {
-    runtimeError(console_, kDiskWriteError, "can't write <" + name_ + ">", reason());
+    fileFailed(console_, kDiskWriteError, "can't write", name_);
   }
   used_ = 0;
 }
@@ -195,9 +198,9 @@ void LineWriter::close() {
   flush();
   // A flush that fails is a write that failed: the data may never reach the disk.
   if (!file_.sync())
-    runtimeError(console_, kDiskWriteError, "can't write <" + name_ + ">", reason());
+    fileFailed(console_, kDiskWriteError, "can't write", name_);
   if (!file_.close()) {
-    runtimeError(console_, kDiskWriteError, "can't close <" + name_ + ">", reason());
+    fileFailed(console_, kDiskWriteError, "can't close", name_);
   }
 }
 

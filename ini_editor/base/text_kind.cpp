@@ -1,6 +1,5 @@
 #include "base/text_kind.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -45,13 +44,7 @@ std::vector<std::string_view> linesOf(std::string_view text) {
 
 /// True when `text` is well-formed UTF-8 throughout.
 bool isUtf8(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = platform::utf8Length(text.substr(at));
-    if (length == 0)
-      return false;
-    at += length;
-  }
-  return true;
+  return platform::utf8Kind(text) != platform::Utf8Kind::NotUtf8;
 }
 
 /// The first line of `text` that is not UTF-8 or (with a `codePage`) that the code page can't
@@ -117,8 +110,7 @@ std::unique_ptr<platform::ReadableFile> readCommandText(Runtime& runtime,
   if (const int codePage = runtime.options.codePage; codePage != 0) {
     // Line ends and Ctrl-Z are ASCII, so the text converts as a whole; what follows a Ctrl-Z is
     // never read.
-    const std::size_t end = std::min(content->find(kCtrlZ), content->size());
-    std::string_view text = std::string_view(*content).substr(0, end);
+    std::string_view text = std::string_view(*content).substr(0, content->find(kCtrlZ));
     if (text.starts_with(kUtf8Mark))
       text.remove_prefix(kUtf8Mark.size());
     const int into = kind == CommandText::IntoCodePage ? codePage : 0;

@@ -173,14 +173,20 @@ class Parser {
   std::set<std::string> users_;
 };
 
-// A description that cannot be read, whether at opening or later, ends the run with the
-// stand-in's own message and exit code 1, as a malformed one does.
-[[noreturn]] void cannotRead(Console& console, const std::string& prefix) {
-  const std::string reason = platform::reasonText(errno);
-  const std::string message = prefix + ": can't be read: " + reason;
+/// Ends the run with exit code 1 after the stand-in's own `message`; `reason` is the operating
+/// system's, empty when there is none.
+[[noreturn]] void failLoad(Console& console, const std::string& message,
+                           std::string_view reason = {}) {
   console.noteFailure(message, reason);
   console.printLine(message);
   platform::endProgram(1);
+}
+
+// A description that cannot be read, whether at opening or later, ends the run as a malformed
+// one does.
+[[noreturn]] void cannotRead(Console& console, const std::string& prefix) {
+  const std::string reason = platform::reasonText(errno);
+  failLoad(console, prefix + ": can't be read: " + reason, reason);
 }
 
 // The description file, its read failures reported by cannotRead rather than as the run-time
@@ -230,11 +236,7 @@ NetwareDescription loadNetwareDescription(platform::FileSystem& files, const std
   auto parsed = parseNetwareDescription(lines);
   file->close();
   if (const auto* error = std::get_if<DescriptionError>(&parsed)) {
-    const std::string message =
-        prefix + " line " + std::to_string(error->line) + ": " + error->message;
-    console.noteFailure(message, {});
-    console.printLine(message);
-    platform::endProgram(1);
+    failLoad(console, prefix + " line " + std::to_string(error->line) + ": " + error->message);
   }
   return std::get<NetwareDescription>(std::move(parsed));
 }

@@ -2,47 +2,44 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string_view>
+
 namespace ormiva {
 namespace {
 
-TEST(SplitKeyValue, SplitsAtFirstEqualsAndTrims) {
-  struct Case {
-    const char* line;
-    const char* key;
-    const char* value;
-  };
-  for (auto [line, key, value] : {
-           Case{"  Device = vtda.386", "Device", "vtda.386"},
-           {"a=b=c", "a", "b=c"},
-           {"DEVICE", "DEVICE", ""},
-           {"=x", "", "x"},
-           {" [Windows]", "[Windows]", ""},
-           {"k\t=\tv w", "k", "v w"},
-           {"k=", "k", ""},
-       }) {
-    const KeyValue parts = splitKeyValue(line);
+/// A line and the parts a split gives.
+struct SplitCase {
+  const char* line;
+  const char* key;
+  const char* value;
+};
+
+/// Checks that `split` takes each line of `cases` apart into its key and value.
+void expectSplits(KeyValue (*split)(std::string_view), std::initializer_list<SplitCase> cases) {
+  for (auto [line, key, value] : cases) {
+    const KeyValue parts = split(line);
     EXPECT_EQ(parts.key, key) << line;
     EXPECT_EQ(parts.value, value) << line;
   }
 }
 
+TEST(SplitKeyValue, SplitsAtFirstEqualsAndTrims) {
+  expectSplits(splitKeyValue, {{"  Device = vtda.386", "Device", "vtda.386"},
+                               {"a=b=c", "a", "b=c"},
+                               {"DEVICE", "DEVICE", ""},
+                               {"=x", "", "x"},
+                               {" [Windows]", "[Windows]", ""},
+                               {"k\t=\tv w", "k", "v w"},
+                               {"k=", "k", ""}});
+}
+
 TEST(SplitKeyValue, CommentedKeyLosesItsSemicolonOnly) {
-  struct Case {
-    const char* line;
-    const char* key;
-    const char* value;
-  };
-  for (auto [line, key, value] : {
-           Case{";Font=Helv", "Font", "Helv"},
-           {"; Font=Helv", " Font", "Helv"},
-           {";;a=b", ";a", "b"},
-           {";old value", "old value", ""},
-           {";k =v", "k", "v"},
-       }) {
-    const KeyValue parts = splitCommentedKeyValue(line);
-    EXPECT_EQ(parts.key, key) << line;
-    EXPECT_EQ(parts.value, value) << line;
-  }
+  expectSplits(splitCommentedKeyValue, {{";Font=Helv", "Font", "Helv"},
+                                        {"; Font=Helv", " Font", "Helv"},
+                                        {";;a=b", ";a", "b"},
+                                        {";old value", "old value", ""},
+                                        {";k =v", "k", "v"}});
 }
 
 TEST(NumberedKeys, StemAndNumber) {
