@@ -349,9 +349,7 @@ TEST(StandardOutput, AFailedWriteIsSaidOnStandardErrorAndNoFileChangesAfterIt) {
     platform::testing::writeFile(scratch.path() / "UNSET.CMD", "+[a]x=%NOT_SET_ANYWHERE%\r\n");
     const platform::testing::ProcessResult run =
         runProcess(ORMIVA_BINARY, args, {}, "", scratch.path(), "/dev/full");
-    std::string label;
-    for (const std::string& arg : args)
-      label += arg + " ";
+    const std::string label = ::testing::PrintToString(args);
     EXPECT_EQ(run.exitCode, code) << label;
     EXPECT_EQ(run.err, code == 0 ? "" : said) << label;
     EXPECT_EQ(readFile(scratch.path() / "WIN.INI"), edited ? "[a]\r\nx=2\r\n" : "[a]\r\nx=1\r\n")

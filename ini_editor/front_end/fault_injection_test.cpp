@@ -61,6 +61,12 @@ bool isNewFileName(const std::string& name) {
   return name.find(".ormiva-new") != std::string::npos;
 }
 
+/// True when `files` has file `name` and it holds `content`.
+bool holds(const Files& files, const std::string& name, const std::string& content) {
+  const auto found = files.find(name);
+  return found != files.end() && found->second == content;
+}
+
 /// An INI text of about `size` bytes in a few sections, so that reading and writing it takes
 /// several buffers.
 std::string largeIni(std::size_t size) {
@@ -95,10 +101,6 @@ void checkEveryFailure(const Scenario& scenario, bool silent) {
     // done before the failure); no new file is left under a name of its own.
     for (const std::string& ini : scenario.iniNames) {
       const std::string& original = scenario.files.at(ini);
-      auto holds = [&](const Files& files, const std::string& name, const std::string& content) {
-        auto found = files.find(name);
-        return found != files.end() && found->second == content;
-      };
       EXPECT_TRUE(holds(failed.files, ini, original) ||
                   (holds(failed.files, ini, clean.files.at(ini)) &&
                    holds(failed.files, backupName(ini), original)))
@@ -141,8 +143,7 @@ void checkEveryFailure(const Scenario& scenario, bool silent) {
     for (const auto& [name, content] : failed.files) {
       const bool notRemoved = fault.kind == FileOperation::Remove && fault.name == name;
       if (!scenario.files.count(name) && !(notRemoved && isNewFileName(name))) {
-        EXPECT_TRUE(clean.files.count(name) && clean.files.at(name) == content)
-            << name << " left at " << label;
+        EXPECT_TRUE(holds(clean.files, name, content)) << name << " left at " << label;
       }
     }
     // A run after the failed one finds every INI file that the failure left as it was, and
@@ -151,7 +152,7 @@ void checkEveryFailure(const Scenario& scenario, bool silent) {
     EXPECT_EQ(next.exitCode, 0) << "the run after " << label << ": " << next.output;
     for (const std::string& ini : scenario.iniNames) {
       const std::string backup = backupName(ini);
-      if (failed.files.count(ini) && failed.files.at(ini) == scenario.files.at(ini)) {
+      if (holds(failed.files, ini, scenario.files.at(ini))) {
         EXPECT_EQ(next.files.at(ini), clean.files.at(ini)) << ini << " after " << label;
         EXPECT_EQ(next.files.count(backup), clean.files.count(backup)) << ini << " after " << label;
         if (clean.files.count(backup)) {
@@ -344,11 +345,9 @@ TEST(InterruptedRun, EveryFailureOfTheRestoringRunKeepsTheOriginal) {
   for (int n = 1; n <= static_cast<int>(clean.log.size()); ++n) {
     const Outcome failed = run(scenario, n);
     const std::string label = "operation " + std::to_string(n);
-    auto holds = [&](const Files& files, const std::string& name) {
-      auto found = files.find(name);
-      return found != files.end() && found->second == original;
-    };
-    EXPECT_TRUE(holds(failed.files, "WIN.INI") || holds(failed.files, "./WIN.bak")) << label;
+    EXPECT_TRUE(holds(failed.files, "WIN.INI", original) ||
+                holds(failed.files, "./WIN.bak", original))
+        << label;
     if (failed.exitCode == 0) {
       // Done all the same (a leftover not removed is harmless), or a failed look at the files
       // made it the run it was before there was any restoring: the original stays the backup.
@@ -357,7 +356,7 @@ TEST(InterruptedRun, EveryFailureOfTheRestoringRunKeepsTheOriginal) {
                   kind == FileOperation::CanOpenReadWrite || kind == FileOperation::Exists ||
                   kind == FileOperation::Rename)
           << label;
-      EXPECT_TRUE(holds(failed.files, "./WIN.bak")) << label;
+      EXPECT_TRUE(holds(failed.files, "./WIN.bak", original)) << label;
       continue;
     }
     // The run after a failed one still edits the original, as the fault-free run did.
@@ -394,10 +393,6 @@ TEST(KilledRun, EveryStateItLeavesIsRestoredOrFinishedByTheNextRun) {
         const std::string label = ini + " killed at operation " + std::to_string(n) +
                                   (hardLinks ? "" : " without hard links");
         const Outcome killed = run(scenario, scenario.files, n, std::size_t(-1), true, hardLinks);
-        auto holds = [](const Files& files, const std::string& name, const std::string& content) {
-          auto found = files.find(name);
-          return found != files.end() && found->second == content;
-        };
         EXPECT_TRUE(holds(killed.files, ini, original) ||
                     holds(killed.files, backupName(ini), original))
             << label;

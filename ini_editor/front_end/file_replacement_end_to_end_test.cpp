@@ -158,12 +158,6 @@ TEST(FileReplacement, AFolderTheUserMayNotWriteLeavesEverythingAsItWas) {
   }
 }
 
-}  // namespace
-}  // namespace ormiva
-
-namespace ormiva {
-namespace {
-
 #ifndef _WIN32
 TEST(FileReplacement, OnlyARegularFileIsReplacedButCmdFilesMayComeFromAPipe) {
   Scratch scratch;

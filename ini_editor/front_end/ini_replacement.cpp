@@ -36,10 +36,28 @@ platform::WritableFile* IniReplacement::createNewFile() {
 }
 
 void IniReplacement::commit() {
-  if (!replacement_.putInPlace(false)) {
-    runtimeError(runtime_.console, kDiskWriteError,
-                 "can't write <" + iniName_ + ">: " + platform::reasonText(errno));
+  if (!replacement_.putInPlace(false))
+    cantWrite();
+  finishInPlace();
+}
+
+bool IniReplacement::commitKeepingBackup() {
+  if (!replacement_.putInPlaceKeeping(backup_)) {
+    // The backup made, the new file could not take the INI file's place.
+    if (!replacement_.backup().empty())
+      cantWrite();
+    return false;
   }
+  finishInPlace();
+  return true;
+}
+
+void IniReplacement::cantWrite() {
+  runtimeError(runtime_.console, kDiskWriteError,
+               "can't write <" + iniName_ + ">: " + platform::reasonText(errno));
+}
+
+void IniReplacement::finishInPlace() {
   // In place but not yet safe on the disk: a failure now still rolls back, so the run that
   // reports it leaves the files as it found them.
   if (!replacement_.flushFolder()) {
@@ -47,23 +65,6 @@ void IniReplacement::commit() {
                  "can't flush the folder of <" + iniName_ + ">: " + platform::reasonText(errno));
   }
   replacement_.finish();
-}
-
-bool IniReplacement::commitKeepingBackup() {
-  if (!replacement_.putInPlaceKeeping(backup_)) {
-    // The backup made, the new file could not take the INI file's place.
-    if (!replacement_.backup().empty()) {
-      runtimeError(runtime_.console, kDiskWriteError,
-                   "can't write <" + iniName_ + ">: " + platform::reasonText(errno));
-    }
-    return false;
-  }
-  if (!replacement_.flushFolder()) {
-    runtimeError(runtime_.console, kDiskWriteError,
-                 "can't flush the folder of <" + iniName_ + ">: " + platform::reasonText(errno));
-  }
-  replacement_.finish();
-  return true;
 }
 
 void IniReplacement::rollBack() {

@@ -38,6 +38,13 @@ class IniReplacement {
   void rollBack();
 
  private:
+  /// Ends the run with run-time error 101: the new file could not take the INI file's place
+  /// (errno tells why).
+  [[noreturn]] void cantWrite();
+  /// Flushes the folder of the new file now in place and finishes; a failed flush ends the run
+  /// with run-time error 101, rolled back.
+  void finishInPlace();
+
   Runtime& runtime_;
   std::string iniName_;
   std::string target_;

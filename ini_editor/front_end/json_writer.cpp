@@ -69,28 +69,26 @@ void JsonWriter::key(std::string_view name) {
   text_ += ':';
 }
 
-void JsonWriter::value(std::string_view text) {
+void JsonWriter::scalar(std::string_view json) {
   separate();
-  text_ += jsonString(text);
+  text_ += json;
   needsComma_ = true;
+}
+
+void JsonWriter::value(std::string_view text) {
+  scalar(jsonString(text));
 }
 
 void JsonWriter::value(bool flag) {
-  separate();
-  text_ += flag ? "true" : "false";
-  needsComma_ = true;
+  scalar(flag ? "true" : "false");
 }
 
 void JsonWriter::value(int number) {
-  separate();
-  text_ += std::to_string(number);
-  needsComma_ = true;
+  scalar(std::to_string(number));
 }
 
 void JsonWriter::null() {
-  separate();
-  text_ += "null";
-  needsComma_ = true;
+  scalar("null");
 }
 
 }  // namespace ormiva

@@ -33,6 +33,8 @@ class JsonWriter {
 
  private:
   void separate();
+  /// A value already in JSON (a string with its quotes, a number, true, false or null).
+  void scalar(std::string_view json);
   void open(char bracket);
   void close(char bracket);
 

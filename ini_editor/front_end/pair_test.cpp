@@ -225,12 +225,6 @@ TEST(ProcessPair, ReplacesTheOldBackup) {
   EXPECT_EQ(pair.platform.files.files.count("WIN.INI"), 1u);
 }
 
-}  // namespace
-}  // namespace ormiva
-
-namespace ormiva {
-namespace {
-
 /// What processPair hands a collecting console for WIN.INI holding `ini` (none when absent) and
 /// A.CMD holding `cmd`, described on one line.
 std::string pairResult(const std::string* ini, const std::string& cmd, Options options) {

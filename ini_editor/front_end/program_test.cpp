@@ -223,9 +223,7 @@ TEST(RunOrmiva, AFailingStandardOutputIsSaidAndNoFileChangesAfterIt) {
            {{"/v", "A.INI", "GONE.CMD"}, 1},
            {{"--get", "A.INI", "[a]x"}, 101},
        }) {
-    std::string label;
-    for (const std::string& arg : args)
-      label += arg + " ";
+    const std::string label = ::testing::PrintToString(args);
     testing::FakePlatform good;
     good.files.files = files;
     runOrmiva(good.runtime, args);
@@ -237,9 +235,9 @@ TEST(RunOrmiva, AFailingStandardOutputIsSaidAndNoFileChangesAfterIt) {
       platform.console.failingFrom = failing;
       std::map<std::string, std::string> atFailure;
       platform.console.onFailedWrite = [&] { atFailure = withoutLeftovers(platform.files.files); };
-      EXPECT_EQ(runOrmiva(platform.runtime, args), code) << label << failing;
-      EXPECT_EQ(platform.console.errors, said) << label << failing;
-      EXPECT_EQ(platform.files.files, atFailure) << label << failing;
+      EXPECT_EQ(runOrmiva(platform.runtime, args), code) << label << " " << failing;
+      EXPECT_EQ(platform.console.errors, said) << label << " " << failing;
+      EXPECT_EQ(platform.files.files, atFailure) << label << " " << failing;
     }
   }
 }

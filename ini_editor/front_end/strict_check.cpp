@@ -7,6 +7,7 @@
 #include "base/expand_variables.h"
 #include "base/program_exit.h"
 #include "base/short_text.h"
+#include "base/text_kind.h"
 #include "front_end/arguments.h"
 #include "front_end/batch.h"
 #include "front_end/cmd_reader.h"
@@ -24,7 +25,7 @@ std::string readingProblem(std::string_view expanded, const ExpansionReport& rep
     return "line longer than 255 characters";
   if (report.length > ShortText::kMaxLength)
     return "line longer than 255 characters after expansion";
-  if (expanded.starts_with("\xEF\xBB\xBF"))
+  if (expanded.starts_with(kUtf8Mark))
     return "byte-order mark at the start of the line";
   return {};
 }

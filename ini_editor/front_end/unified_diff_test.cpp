@@ -5,31 +5,23 @@
 #include <algorithm>
 #include <filesystem>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/testing/host_files.h"
+#include "testing/text_lines.h"
 
 namespace ormiva {
 namespace {
 
 using Lines = std::vector<std::string>;
+using testing::lines;
 
 std::string fileOf(const Lines& lines) {
   std::string text;
   for (const std::string& line : lines)
     text.append(line).append("\n");
   return text;
-}
-
-/// The lines of "\n"-ended text.
-Lines splitLines(const std::string& text) {
-  Lines lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
 }
 
 /// The lines of a DOS text file.
@@ -47,7 +39,7 @@ Lines linesOf(const std::filesystem::path& path) {
 /// The "@@" lines of a diff.
 Lines hunkHeaders(const std::string& diff) {
   Lines headers;
-  for (const std::string& line : splitLines(diff)) {
+  for (const std::string& line : lines(diff)) {
     if (line.starts_with("@@"))
       headers.push_back(line);
   }
@@ -169,13 +161,14 @@ TEST(UnifiedDiff, IsAShortestEditScriptThatPatchApplies) {
       !platform::testing::windowsHost() && std::filesystem::exists("/usr/bin/patch");
   for (const auto& [oldLines, newLines] : editedFiles()) {
     const std::string diff = unifiedDiff("SYSTEM.INI", oldLines, newLines);
-    const Lines lines = splitLines(diff);
+    const Lines diffLines = lines(diff);
     const std::size_t changes =
-        lines.size() < 2 ? 0
-                         : static_cast<std::size_t>(std::count_if(
-                               lines.begin() + 2, lines.end(), [](const std::string& line) {
-                                 return line.starts_with('-') || line.starts_with('+');
-                               }));
+        diffLines.size() < 2
+            ? 0
+            : static_cast<std::size_t>(std::count_if(
+                  diffLines.begin() + 2, diffLines.end(), [](const std::string& line) {
+                    return line.starts_with('-') || line.starts_with('+');
+                  }));
     EXPECT_EQ(changes, shortestEditLength(oldLines, newLines)) << diff;
     if (havePatch && !diff.empty()) {
       EXPECT_EQ(patched(oldLines, diff), fileOf(newLines)) << diff;
