@@ -36,7 +36,7 @@ def section_name(i):
 
 def ini_chunks(lines):
     """An INI file of `lines` CR LF lines, 20 a section: a header and 19 key and comment lines of
-    47.5 bytes a line on average, given in pieces of 10,000 sections."""
+    47.6 bytes a line on average, given in pieces of 10,000 sections."""
     rng = random.Random(lines)
     out = []
     for s in range(lines // LINES_PER_SECTION):
