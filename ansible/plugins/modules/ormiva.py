@@ -169,7 +169,7 @@ bak_file:
   sample: /srv/dosbox/c/WINDOWS/SYSTEM.bak
 backup_file:
   description: The copy of the old content made for C(backup).
-  returned: when C(backup) is true and the file changed
+  returned: when C(backup) is true and ormiva wrote a C(.bak) backup (see C(bak_file))
   type: str
   sample: /srv/dosbox/c/WINDOWS/SYSTEM.INI.2741.2027-01-02@10:05:09~
 diff:
