@@ -36,7 +36,7 @@ def section_name(i):
 
 def ini_chunks(lines):
     """An INI file of `lines` CR LF lines, 20 a section: a header and 19 key and comment lines of
-    47.5 bytes a line on average, given in pieces of 10,000 sections."""
+    47.6 bytes a line on average, given in pieces of 10,000 sections."""
     rng = random.Random(lines)
     out = []
     for s in range(lines // LINES_PER_SECTION):
@@ -207,6 +207,25 @@ def fresh(*copies):
     return prepare
 
 
+def work(name):
+    return os.path.join(WORK, name)
+
+
+def time_ormiva(source, cmd, count):
+    """`count` pairs of ormiva running `cmd` on a fresh copy of `source` against the floor of a
+    durable rewrite, the peak RSS of one such run, and `count` pairs of its --dry-run against cat:
+    the two medians of each, then the peak."""
+    target = work("run.ini")
+    prepare = fresh((source, target))
+    t_orm, t_floor = pairs(count, lambda: run([ORMIVA, "/s", target, cmd]),
+                           lambda: durable_copy(target, work("out.ini")), prepare)
+    prepare()
+    peak = peak_rss_kib([ORMIVA, "/s", target, cmd])
+    t_dry, t_cat = pairs(count, lambda: run([ORMIVA, "/s", "--dry-run", target, cmd]),
+                         lambda: run([CAT, target]))
+    return t_orm, t_floor, t_dry, t_cat, peak
+
+
 def ms(seconds):
     return f"{seconds * 1e3:,.1f}" if seconds >= 0.01 else f"{seconds * 1e3:.2f}"
 
@@ -215,7 +234,6 @@ def main():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
     os.chdir(WORK)
-    work = lambda name: os.path.join(WORK, name)  # noqa: E731
     rows = []
     for lines in sorted({lines for lines, _, _ in CASES}):
         source = work(f"ini_{lines}.ini")
@@ -229,17 +247,8 @@ def main():
             cmd = work(f"cmd_{lines}_{commands}.cmd")
             with open(cmd, "w", encoding="latin-1", newline="") as f:
                 f.write(make_cmd(commands, lines // LINES_PER_SECTION, commands))
-            target = work("run.ini")
-            prepare = fresh((source, target))
-            t_orm, t_floor = pairs(
-                count, lambda: run([ORMIVA, "/s", target, cmd]),
-                lambda: durable_copy(target, work("out.ini")), prepare)
-            prepare()
-            peak = peak_rss_kib([ORMIVA, "/s", target, cmd])
-            t_dry, t_cat = pairs(count, lambda: run([ORMIVA, "/s", "--dry-run", target, cmd]),
-                                    lambda: run([CAT, target]))
-            rows.append((f"{lines:,}", f"{commands:,}", f"{size / 1e6:,.1f}", t_orm, t_floor,
-                         t_dry, t_cat, peak))
+            rows.append((f"{lines:,}", f"{commands:,}", f"{size / 1e6:,.1f}",
+                         *time_ormiva(source, cmd, count)))
         os.remove(source)
         if os.path.exists(work("run.ini")):
             os.remove(work("run.ini"))
@@ -252,17 +261,8 @@ def main():
     with open(work("small.cmd"), "wb") as f:
         f.write(b"+[boot]shell=progman.exe\r\n&[386Enh]device=vnetware.386\r\n"
                 b">[windows]load=nwpopup.exe\r\n")
-    target = work("run.ini")
-    prepare = fresh((small, target))
-    t_orm, t_floor = pairs(201, lambda: run([ORMIVA, "/s", target, work("small.cmd")]),
-                           lambda: durable_copy(target, work("out.ini")), prepare)
-    prepare()
-    peak = peak_rss_kib([ORMIVA, "/s", target, work("small.cmd")])
-    t_dry, t_cat = pairs(201, lambda: run([ORMIVA, "/s", "--dry-run", target,
-                                              work("small.cmd")]),
-                            lambda: run([CAT, target]))
-    rows.append(("5", "3", f"{os.path.getsize(small) / 1e6:.4f}", t_orm, t_floor, t_dry, t_cat,
-                 peak))
+    rows.append(("5", "3", f"{os.path.getsize(small) / 1e6:.4f}",
+                 *time_ormiva(small, work("small.cmd"), 201)))
 
     # tavlin: /d of a 64 KiB group of 500 items; /c of a 64 KiB group (84 items, the most a
     # created group holds, keeping their icon images) over the group it came from.

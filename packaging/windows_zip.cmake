@@ -1,21 +1,22 @@
 # The Windows ZIP: the two programs, their manual pages as ASCII text and as HTML, the README and
 # doc/, the licences and the examples, all in one folder named after the package.
 install(TARGETS ormiva tavlin RUNTIME DESTINATION .)
+# Renders the manual page of `page` by man_to_`format`.sh as `page`.`extension` of this build
+# folder (`what` names the format in the build's output), and adds it to manual_texts.
+function(render_manual_page page format extension what)
+  set(source ${CMAKE_CURRENT_SOURCE_DIR}/${page}.1)
+  set(script ${CMAKE_CURRENT_SOURCE_DIR}/man_to_${format}.sh)
+  set(rendered ${CMAKE_CURRENT_BINARY_DIR}/${page}.${extension})
+  add_custom_command(
+    OUTPUT ${rendered}
+    COMMAND ${script} ${source} ${rendered}
+    DEPENDS ${source} ${script}
+    COMMENT "Rendering the manual page of ${page} as ${what}")
+  set(manual_texts ${manual_texts} ${rendered} PARENT_SCOPE)
+endfunction()
 foreach(page ormiva tavlin)
-  add_custom_command(
-    OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${page}.txt
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/man_to_text.sh ${CMAKE_CURRENT_SOURCE_DIR}/${page}.1
-            ${CMAKE_CURRENT_BINARY_DIR}/${page}.txt
-    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${page}.1 ${CMAKE_CURRENT_SOURCE_DIR}/man_to_text.sh
-    COMMENT "Rendering the manual page of ${page} as text")
-  add_custom_command(
-    OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${page}.html
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/man_to_html.sh ${CMAKE_CURRENT_SOURCE_DIR}/${page}.1
-            ${CMAKE_CURRENT_BINARY_DIR}/${page}.html
-    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${page}.1 ${CMAKE_CURRENT_SOURCE_DIR}/man_to_html.sh
-    COMMENT "Rendering the manual page of ${page} as HTML")
-  list(APPEND manual_texts ${CMAKE_CURRENT_BINARY_DIR}/${page}.txt
-       ${CMAKE_CURRENT_BINARY_DIR}/${page}.html)
+  render_manual_page(${page} text txt text)
+  render_manual_page(${page} html html HTML)
 endforeach()
 add_custom_target(manual_texts ALL DEPENDS ${manual_texts})
 install(FILES ${manual_texts} ${PROJECT_SOURCE_DIR}/README.md ${licence_files} DESTINATION .)

@@ -9,11 +9,11 @@ ormiva=$1 tavlin=$2 samples=$3
 skip() { echo "skipped: $*"; exit 77; }
 [ "$(id -u)" = 0 ] || skip "mounting the image needs root"
 [ -c /dev/fuse ] || skip "no /dev/fuse"
-for tool in mkfs.vfat fusefat; do
-  command -v "$tool" >/dev/null || PATH=$PATH:/sbin:/usr/sbin command -v "$tool" >/dev/null ||
-    skip "no $tool (packages dosfstools, fusefat)"
-done
+# mkfs.vfat is in sbin, which a user's PATH may lack.
 export PATH=$PATH:/sbin:/usr/sbin
+for tool in mkfs.vfat fusefat; do
+  command -v "$tool" >/dev/null || skip "no $tool (packages dosfstools, fusefat)"
+done
 
 work=$(mktemp -d)
 disk=$work/mnt

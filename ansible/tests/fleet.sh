@@ -165,6 +165,11 @@ rollout() {
   ip netns exec "$ctl" ansible-playbook -i "$inventory" --forks $hosts --tags "$module" -e "rollout=$1" \
     "${@:2}" "$tests/fleet_rollout.yml" >"$log" 2>&1 || status=$?
 }
+# fail_with_log MESSAGE: fails, showing the output of the last rollout first.
+fail_with_log() {
+  cat "$log" >&2
+  fail "$@"
+}
 # expect WHAT CHANGED FAILED [HOST CHANGED FAILED]: the recap shows these counts for every host,
 # but for the one host named.
 expect() {
@@ -174,7 +179,7 @@ expect() {
     want="changed=$changed unreachable=0 failed=$failed"
     [ "$host" = "$other" ] && want="changed=$other_changed unreachable=0 failed=$other_failed"
     grep -Eq "^$host +: ok=[0-9]+ +${want// / +}( |$)" "$log" ||
-      { cat "$log" >&2; fail "$what: $host is not at $want"; }
+      fail_with_log "$what: $host is not at $want"
   done
 }
 snapshot() {
@@ -184,21 +189,21 @@ snapshot() {
 
 started=$SECONDS
 rollout 1
-[ $status = 0 ] || { cat "$log" >&2; fail "the first rollout failed"; }
+[ $status = 0 ] || fail_with_log "the first rollout failed"
 expect "first rollout" 1 0
 
 before=$(snapshot)
 rollout 1
-[ $status = 0 ] || { cat "$log" >&2; fail "the second rollout failed"; }
+[ $status = 0 ] || fail_with_log "the second rollout failed"
 expect "second rollout" 0 0
 [ "$(snapshot)" = "$before" ] || fail "the second rollout touched files: $(diff <(echo "$before") <(snapshot))"
 
 rollout 2 --check --diff
-[ $status = 0 ] || { cat "$log" >&2; fail "the check mode run failed"; }
+[ $status = 0 ] || fail_with_log "the check mode run failed"
 expect "check mode" 1 0
 [ "$(snapshot)" = "$before" ] || fail "check mode wrote files: $(diff <(echo "$before") <(snapshot))"
 if [ "$module" = ormiva ]; then
-  [ "$(grep -c '^+\[NetWare\]$' "$log")" = $hosts ] || { cat "$log" >&2; fail "check mode shows no diff"; }
+  [ "$(grep -c '^+\[NetWare\]$' "$log")" = $hosts ] || fail_with_log "check mode shows no diff"
 fi
 
 # As root a mode does not stop writes; a read-only mount in the namespace of ws05's sshd does.
@@ -207,7 +212,7 @@ nsenter -t "${sshd_pids[4]}" -m mount --bind "$readonly_dir" "$readonly_dir"
 nsenter -t "${sshd_pids[4]}" -m mount -o remount,bind,ro "$readonly_dir"
 ws05_before=$(snapshot | grep '^ws05/\|  ws05/')
 rollout 2
-[ $status = 2 ] || { cat "$log" >&2; fail "with ws05 read-only the playbook ended with $status, not 2"; }
+[ $status = 2 ] || fail_with_log "with ws05 read-only the playbook ended with $status, not 2"
 expect "rollout with ws05 read-only" 1 0 ws05 0 1
 # ormiva names the system's reason; tavlin's message for a group it cannot create names none.
 if [ "$module" = ormiva ]; then
@@ -215,6 +220,6 @@ if [ "$module" = ormiva ]; then
 else
   failure='^fatal: \[ws05\]: FAILED!.*"msg": "Can.t create outfile <[^>]*MAIN.GRP>", "rc": 2'
 fi
-grep -q "$failure" "$log" || { cat "$log" >&2; fail "ws05 failed without tavlin's or the system's reason"; }
+grep -q "$failure" "$log" || fail_with_log "ws05 failed without tavlin's or the system's reason"
 [ "$(snapshot | grep '^ws05/\|  ws05/')" = "$ws05_before" ] || fail "ws05 changed on its read-only mount"
 echo "fleet of $hosts workstations, $module: 4 rollouts in $((SECONDS - started)) s"

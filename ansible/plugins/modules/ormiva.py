@@ -169,7 +169,7 @@ bak_file:
   sample: /srv/dosbox/c/WINDOWS/SYSTEM.bak
 backup_file:
   description: The copy of the old content made for C(backup).
-  returned: when C(backup) is true and the file changed
+  returned: when C(backup) is true and ormiva wrote a C(.bak) backup (see C(bak_file))
   type: str
   sample: /srv/dosbox/c/WINDOWS/SYSTEM.INI.2741.2027-01-02@10:05:09~
 diff:
@@ -338,15 +338,12 @@ def run_module():
         ret['bak_file'] = _as_host_path(pair['backup'])
         if p['backup']:
             ret['backup_file'] = _backup_copy(module, ret['bak_file'], host_path)
-    ret['msg'] = ('would change' if module.check_mode else 'changed') if changed else 'unchanged'
 
     if os.path.exists(host_path):
         file_args = module.load_file_common_arguments(p, path=host_path)
-        attributes_changed = module.set_fs_attributes_if_different(file_args, False)
-        if attributes_changed and not changed:
-            ret['msg'] = 'would change' if module.check_mode else 'changed'
-        changed = changed or attributes_changed
+        changed = module.set_fs_attributes_if_different(file_args, changed)
     ret['changed'] = changed
+    ret['msg'] = ('would change' if module.check_mode else 'changed') if changed else 'unchanged'
     module.exit_json(**ret)
 
 
