@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/win32_file_system.h"
 #include "testing/tavlin_run.h"
 
 namespace tavlin::test {
@@ -95,6 +98,21 @@ TEST(WindowsHost, OutputsKeepTheirHiddenSystemAndArchiveAttributesButNotReadOnly
   for (const char* name : {"a.grb", "a.gri", "a.grp"}) {
     ::SetFileAttributesW((dir / name).c_str(), FILE_ATTRIBUTE_NORMAL);
   }
+}
+
+TEST(WindowsHost, AFolderIsListedWithoutItsDotEntriesAndAnythingThereExists) {
+  TemporaryDirectory dir;
+  writeBytes(dir / "Main.grp", "group");
+  fs::create_directory(dir / "sub");
+  platform::Win32FileSystem files;
+  std::optional<std::vector<std::string>> names = files.listFolder(dir.path().string());
+  ASSERT_TRUE(names);
+  std::sort(names->begin(), names->end());
+  EXPECT_EQ(*names, (std::vector<std::string>{"Main.grp", "sub"}));
+  EXPECT_EQ(files.listFolder((dir / "sub").string() + "\\"), std::vector<std::string>{});
+  EXPECT_FALSE(files.listFolder((dir / "none").string()));
+  EXPECT_TRUE(files.exists((dir / "MAIN.GRP").string()));
+  EXPECT_FALSE(files.exists((dir / "none").string()));
 }
 
 TEST(WindowsHost, ADeviceIsWrittenInPlace) {
