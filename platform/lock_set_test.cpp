@@ -112,14 +112,14 @@ TEST(LockFinalTarget, LocksEveryFolderTheNameLeadsToAndLooksItUpUnderEachLock) {
     std::set<std::string> locked;
   };
   for (const auto& [label, targets, lookUps, locked] : {
-           Case{"a file", {"d/a.ini"}, 1, {"d"}},
-           {"a link into another folder", {"e/a.ini", "e/a.ini"}, 2, {"d", "e"}},
-           {"links that keep changing", {"e/a.ini", "f/a.ini", "f/a.ini"}, 3, {"d", "e", "f"}},
+           Case{"a file", {"d/a.cfg"}, 1, {"d"}},
+           {"a link into another folder", {"e/a.cfg", "e/a.cfg"}, 2, {"d", "e"}},
+           {"links that keep changing", {"e/a.cfg", "f/a.cfg", "f/a.cfg"}, 3, {"d", "e", "f"}},
        }) {
     testing::MemoryFileSystem files;
     LockSet locks;
     std::size_t lookedUp = 0;
-    const auto holds = lockFinalTarget(locks, files, "d/a.ini", 0, [&] {
+    const auto holds = lockFinalTarget(locks, files, "d/a.cfg", 0, [&] {
       // Each look-up happens under the lock of the folder it was asked from.
       EXPECT_EQ(files.locked.size(), lookedUp + 1) << label;
       return targets[std::min(lookedUp++, targets.size() - 1)];
@@ -132,8 +132,9 @@ TEST(LockFinalTarget, LocksEveryFolderTheNameLeadsToAndLooksItUpUnderEachLock) {
   testing::MemoryFileSystem files;
   LockSet locks;
   int lookedUp = 0;
-  const auto holds = lockFinalTarget(locks, files, "d/a.ini", 0,
-                                     [&] { return "f" + std::to_string(++lookedUp) + "/a.ini"; });
+  const auto holds = lockFinalTarget(locks, files, "d/a.cfg", 0, [&] {
+    return std::string("f").append(std::to_string(++lookedUp)).append("/a.cfg");
+  });
   ASSERT_TRUE(holds);
   EXPECT_EQ(lookedUp, kMostLockedFolders);
   EXPECT_EQ(holds->size(), static_cast<std::size_t>(kMostLockedFolders));
@@ -144,7 +145,7 @@ TEST(LockFinalTarget, IsBusyWhenAnyFolderOnTheWayIs) {
     testing::MemoryFileSystem files;
     files.lockedElsewhere.insert(busy);
     LockSet locks;
-    EXPECT_FALSE(lockFinalTarget(locks, files, "d/a.ini", 0, [] { return "e/a.ini"; })) << busy;
+    EXPECT_FALSE(lockFinalTarget(locks, files, "d/a.cfg", 0, [] { return "e/a.cfg"; })) << busy;
     // Nothing stays locked once it gave up.
     EXPECT_TRUE(files.locked.empty()) << busy;
   }
