@@ -201,15 +201,6 @@ void reportBackupFailure(const std::string& grpName, const std::string& backup, 
   endProgram(messages.exitCode);
 }
 
-/// The folder part of host path `path`, up to its last separator ("" when it has none).
-std::string folderOf(const std::string& path) {
-  const std::size_t separator = path.find_last_of("/\\");
-  return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
-}
-
-/// How many folders a run locks for one output while following links that lead elsewhere.
-constexpr int kMostLockTurns = 8;
-
 /// An output file as found on the host under the lock of its folder.
 struct LockedOutput {
   FoundName found;    ///< the host path of the name as given (ambiguous: reported later)
@@ -226,36 +217,31 @@ void findOutput(FileSystem& files, const DriveTable& drives, const std::string& 
                       : files.lookUp(output.found.path);
 }
 
-/// Finds output `name` and takes the lock of the folder it is replaced in (its final target's),
-/// so no other run changes the file, its backup or its leftovers until this one ends. Nothing but
-/// the name's folders is looked at before the lock (on Windows even a look at the file itself
-/// would keep the run that holds it from replacing it); the name is then found again under the
-/// lock and its links followed, and a second folder is locked too when they lead elsewhere. A
-/// folder that can't be listed ends the run; a lock that another run holds for all of `lockWait`
-/// seconds ends it before anything is touched.
+/// Finds output `name` and takes the locks of the folder it is replaced in (its final target's),
+/// so no other run changes the file, its backup or its leftovers until this one ends (see
+/// platform::lockFinalTarget). A folder that can't be listed ends the run; a lock that another
+/// run holds for all of `lockWait` seconds ends it before anything is touched.
 LockedOutput lockOutput(FileSystem& files, const DriveTable& drives, const std::string& name,
                         int lockWait, platform::LockSet& locks, OutputMessages messages,
                         std::ostream& console) {
   LockedOutput output;
   output.found = hostPath(files, drives, name);
-  std::string where = output.found.path;
-  for (int turn = 0; turn < kMostLockTurns; ++turn) {
-    if (output.found.error != 0) {
-      cannotLookUp(name, output.found.error, messages, console);
-    }
-    std::optional<platform::LockSet::Hold> hold = locks.take(files, where, lockWait);
-    if (!hold) {
-      console << "<" << name << "> is being changed by another run\n";
-      endProgram(kExitBusy);
-    }
-    output.holds.push_back(std::move(*hold));
-    findOutput(files, drives, name, output);
-    // A link into another folder: that folder's lock too (links that keep changing: as found).
-    if (output.found.error == 0 && folderOf(output.target.path) == folderOf(where)) {
-      break;
-    }
-    where = output.target.path;
+  if (output.found.error != 0) {
+    cannotLookUp(name, output.found.error, messages, console);
   }
+  std::optional<std::vector<platform::LockSet::Hold>> holds =
+      platform::lockFinalTarget(locks, files, output.found.path, lockWait, [&] {
+        findOutput(files, drives, name, output);
+        if (output.found.error != 0) {
+          cannotLookUp(name, output.found.error, messages, console);
+        }
+        return output.target.path;
+      });
+  if (!holds) {
+    console << "<" << name << "> is being changed by another run\n";
+    endProgram(kExitBusy);
+  }
+  output.holds = std::move(*holds);
   return output;
 }
 
@@ -451,10 +437,7 @@ int backupError(FileSystem& files, const std::string& target, const std::string&
   }
   const int error = errno;
   // No hard links here (FAT): the backup would be a rename, which this can't try harmlessly.
-  return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS ||
-                 error == EMLINK || error == EEXIST
-             ? 0
-             : error;
+  return platform::makesNoHardLinks(error) || error == EEXIST ? 0 : error;
 }
 
 /// The backup name that replacing the GRP file `target` keeps the old group under, or "" when

@@ -10,22 +10,10 @@
 namespace platform {
 namespace {
 
-/// True when `error` from link(2) says the file system makes no (more) hard links of the file.
-bool noHardLinks(int error) {
-  return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS ||
-         error == EMLINK;
-}
-
 /// True when `error` from renameNoReplace says the file system has no such rename.
 bool noNoReplaceRename(int error) {
   return error == EINVAL || error == ENOSYS || error == EPERM || error == ENOTSUP ||
          error == EOPNOTSUPP;
-}
-
-/// Where the folder part of `path` ends: after its last "/" or "\\" (0 when it has none).
-std::size_t folderPartEnd(const std::string& path) {
-  const std::size_t separator = path.find_last_of("/\\");
-  return separator == std::string::npos ? 0 : separator + 1;
 }
 
 /// True when `text` is a number that `names` attempts give: nothing (the first) or 1 to
@@ -53,6 +41,11 @@ bool renameIfFree(FileSystem& files, const std::string& from, const std::string&
 
 }  // namespace
 
+bool makesNoHardLinks(int error) {
+  return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS ||
+         error == EMLINK;
+}
+
 std::string NewFileNaming::name(const std::string& target, int attempt) const {
   std::string name = target + suffix;
   if (attempt > 0)
@@ -62,7 +55,7 @@ std::string NewFileNaming::name(const std::string& target, int attempt) const {
 
 std::optional<std::string> NewFileNaming::targetOf(const std::string& name) const {
   // The suffix starts after at least one character of the target's own name.
-  const std::size_t first = folderPartEnd(name) + 1;
+  const std::size_t first = folderPart(name).size() + 1;
   for (std::size_t at = name.size(); at-- > first;) {
     const std::string_view rest = std::string_view(name).substr(at);
     if (rest.size() >= suffix.size() && equalsIgnoringCase(rest.substr(0, suffix.size()), suffix) &&
@@ -74,7 +67,7 @@ std::optional<std::string> NewFileNaming::targetOf(const std::string& name) cons
 
 std::optional<std::vector<std::string>> findLeftovers(FileSystem& files, const std::string& target,
                                                       const NewFileNaming& naming) {
-  const std::size_t base = folderPartEnd(target);
+  const std::size_t base = folderPart(target).size();
   const std::string folder = target.substr(0, base);
   const std::string own = target.substr(base);
   std::optional<std::vector<std::string>> entries = files.listFolder(folder.empty() ? "." : folder);
@@ -158,7 +151,7 @@ bool FileReplacement::putInPlaceKeeping(const std::string& backup) {
   newFile_.reset();
   if (files_.link(target_, backup)) {
     backupLinked_ = true;
-  } else if (!noHardLinks(errno) || !renameIfFree(files_, target_, backup)) {
+  } else if (!makesNoHardLinks(errno) || !renameIfFree(files_, target_, backup)) {
     return false;
   }
   backup_ = backup;

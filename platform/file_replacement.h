@@ -39,6 +39,10 @@ std::optional<std::vector<std::string>> findLeftovers(FileSystem& files, const s
 /// caller holds the folder's lock. False with errno set (EEXIST when `to` is taken).
 bool renameToFreeName(FileSystem& files, const std::string& from, const std::string& to);
 
+/// True when `error` from FileSystem::link says the file system makes no (more) hard links of the
+/// file (FAT through FUSE, shares): a backup there is made by renaming instead.
+bool makesNoHardLinks(int error);
+
 /// A new file written under a name of its own.
 struct NewFile {
   std::unique_ptr<WritableFile> file;  ///< null when it could not be created (errno set)

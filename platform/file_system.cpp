@@ -19,4 +19,9 @@ std::string reasonText(int error) {
   return std::strerror(error);
 }
 
+std::string folderPart(std::string_view path) {
+  const std::size_t separator = path.find_last_of("/\\");
+  return std::string(separator == std::string_view::npos ? "" : path.substr(0, separator + 1));
+}
+
 }  // namespace platform

@@ -126,4 +126,8 @@ class FileSystem {
 /// The reason for errno value `error`, as the messages of both programs print it.
 std::string reasonText(int error);
 
+/// The folder part of host path `path`: up to its last "/" or "\\", that included ("" when it
+/// has none).
+std::string folderPart(std::string_view path);
+
 }  // namespace platform

@@ -80,4 +80,21 @@ void LockSet::giveBack(const std::string& key) {
     held_.erase(found);
 }
 
+std::optional<std::vector<LockSet::Hold>> lockFinalTarget(
+    LockSet& locks, FileSystem& files, const std::string& name, int waitSeconds,
+    const std::function<std::string()>& lookUpAgain) {
+  std::vector<LockSet::Hold> holds;
+  std::string where = name;
+  for (int folders = 1;; ++folders) {
+    std::optional<LockSet::Hold> hold = locks.take(files, where, waitSeconds);
+    if (!hold)
+      return std::nullopt;
+    holds.push_back(std::move(*hold));
+    const std::string target = lookUpAgain();
+    if (folderPart(target) == folderPart(where) || folders == kMostLockedFolders)
+      return holds;
+    where = target;
+  }
+}
+
 }  // namespace platform

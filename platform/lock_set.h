@@ -1,10 +1,12 @@
 #pragma once
 // The folder locks one run holds, so the files it changes are changed by no other run meanwhile.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -67,5 +69,19 @@ class LockSet {
   void giveBack(const std::string& key);
   std::map<std::string, Held> held_;
 };
+
+/// How many folders lockFinalTarget locks at the most.
+inline constexpr int kMostLockedFolders = 9;
+
+/// The locks for changing the file that host name `name` finally leads to, so that no other run
+/// changes it, its backup or its leftovers meanwhile. Nothing but the name's folder is looked at
+/// before its lock is held (on Windows even a look at the file would keep the run that holds it
+/// from replacing it); then `lookUpAgain` (which may end the run) gives the name's final target,
+/// found again under the lock. A target in another folder (a link leading elsewhere) takes that
+/// folder's lock too and is looked up again, up to kMostLockedFolders folders (links that keep
+/// changing: as found last). Nothing when a lock stayed busy for `waitSeconds`.
+std::optional<std::vector<LockSet::Hold>> lockFinalTarget(
+    LockSet& locks, FileSystem& files, const std::string& name, int waitSeconds,
+    const std::function<std::string()>& lookUpAgain);
 
 }  // namespace platform

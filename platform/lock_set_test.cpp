@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/testing/faulty_file_system.h"
 #include "platform/testing/memory_file_system.h"
@@ -99,6 +102,53 @@ TEST(LockSet, GoesOnUnlockedWhereNoLockCanBeHad) {
   hold = locks.take(none, "a.cfg", 5);
   ASSERT_TRUE(hold);
   EXPECT_FALSE(hold->holdsLock());
+}
+
+TEST(LockFinalTarget, LocksEveryFolderTheNameLeadsToAndLooksItUpUnderEachLock) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> targets;  ///< what each look-up finds, the last one again and again
+    std::size_t lookUps;
+    std::set<std::string> locked;
+  };
+  for (const auto& [label, targets, lookUps, locked] : {
+           Case{"a file", {"d/a.cfg"}, 1, {"d"}},
+           {"a link into another folder", {"e/a.cfg", "e/a.cfg"}, 2, {"d", "e"}},
+           {"links that keep changing", {"e/a.cfg", "f/a.cfg", "f/a.cfg"}, 3, {"d", "e", "f"}},
+       }) {
+    testing::MemoryFileSystem files;
+    LockSet locks;
+    std::size_t lookedUp = 0;
+    const auto holds = lockFinalTarget(locks, files, "d/a.cfg", 0, [&] {
+      // Each look-up happens under the lock of the folder it was asked from.
+      EXPECT_EQ(files.locked.size(), lookedUp + 1) << label;
+      return targets[std::min(lookedUp++, targets.size() - 1)];
+    });
+    ASSERT_TRUE(holds) << label;
+    EXPECT_EQ(lookedUp, lookUps) << label;
+    EXPECT_EQ(files.locked, locked) << label;
+  }
+  // A target that moves to a new folder at every look: as found after the last folder allowed.
+  testing::MemoryFileSystem files;
+  LockSet locks;
+  int lookedUp = 0;
+  const auto holds = lockFinalTarget(locks, files, "d/a.cfg", 0, [&] {
+    return std::string("f").append(std::to_string(++lookedUp)).append("/a.cfg");
+  });
+  ASSERT_TRUE(holds);
+  EXPECT_EQ(lookedUp, kMostLockedFolders);
+  EXPECT_EQ(holds->size(), static_cast<std::size_t>(kMostLockedFolders));
+}
+
+TEST(LockFinalTarget, IsBusyWhenAnyFolderOnTheWayIs) {
+  for (const char* busy : {"d", "e"}) {
+    testing::MemoryFileSystem files;
+    files.lockedElsewhere.insert(busy);
+    LockSet locks;
+    EXPECT_FALSE(lockFinalTarget(locks, files, "d/a.cfg", 0, [] { return "e/a.cfg"; })) << busy;
+    // Nothing stays locked once it gave up.
+    EXPECT_TRUE(files.locked.empty()) << busy;
+  }
 }
 
 }  // namespace

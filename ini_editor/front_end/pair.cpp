@@ -258,15 +258,6 @@ platform::FileTarget iniTarget(Runtime& runtime, const ShortText& iniName) {
   return target;
 }
 
-/// How many further folders a pair locks while following links that lead elsewhere.
-constexpr int kMostLockTurns = 8;
-
-/// The folder part of host path `path` (empty when it has none).
-std::string folderOf(const std::string& path) {
-  const std::size_t separator = path.find_last_of("/\\");
-  return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
-}
-
 }  // namespace
 
 bool fileExists(platform::FileSystem& files, const std::string& name) {
@@ -292,27 +283,17 @@ void processPair(Runtime& runtime, const ShortText& iniName, const ShortText& cm
   confirmShown(runtime.console);
   // The name is found on the host first (drive mapped, letter case resolved); a symbolic link
   // there is followed: the file it finally names is edited and backed up beside it, and the link
-  // stays as it is. Its folder's lock keeps every other run off the file, its backup and its
-  // leftovers to the end of the pair; the name is looked up again under it, as another run may
-  // have changed what it finds.
+  // stays as it is. The locks keep every other run off the file, its backup and its leftovers to
+  // the end of the pair; the name is looked up again under them, as another run may have changed
+  // what it finds.
   const int lockWait = platform::lockWaitSeconds(runtime.environment.lookup("ORMIVA_LOCK_WAIT"));
-  std::vector<platform::LockSet::Hold> holds;
-  // Nothing but the name's folders is looked at before the lock: on Windows even a look at the
-  // file itself would keep the run that holds it from replacing it.
   std::string target = hostFileName(runtime, iniName);
-  for (int turn = 0;; ++turn) {
-    std::optional<platform::LockSet::Hold> hold =
-        runtime.locks->take(runtime.files, target, lockWait);
-    if (!hold) {
-      fileError(runtime, "**** ERROR **** " + inBrackets(iniName.view()) +
-                             " is being changed by another run");
-    }
-    holds.push_back(std::move(*hold));
-    const std::string locked = folderOf(target);
-    target = iniTarget(runtime, iniName).path;
-    // A link into another folder: that folder's lock too (links that keep changing: as found).
-    if (folderOf(target) == locked || turn == kMostLockTurns)
-      break;
+  const std::optional<std::vector<platform::LockSet::Hold>> holds =
+      platform::lockFinalTarget(*runtime.locks, runtime.files, target, lockWait,
+                                [&] { return target = iniTarget(runtime, iniName).path; });
+  if (!holds) {
+    fileError(runtime,
+              "**** ERROR **** " + inBrackets(iniName.view()) + " is being changed by another run");
   }
   if (isBackupFileName(target))
     ownBackupFile(runtime, iniName);
