@@ -16,6 +16,9 @@ enum RuntimeErrorCode : int {
   kOutOfMemory = 203,
 };
 
+/// The line that says memory ran out: made in advance, as nothing can be built by then.
+inline constexpr std::string_view kOutOfMemoryLine = "Runtime error 203: out of memory";
+
 /// Prints "Runtime error <code>: <what>" as one line, with ": <reason>" after it when `reason` (the
 /// operating system's) is not empty, and ends the run with exit code `code`.
 [[noreturn]] void runtimeError(Console& console, int code, std::string_view what,

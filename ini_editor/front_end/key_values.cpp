@@ -129,7 +129,7 @@ int printRequested(Runtime& runtime, const ShortText& iniName, const ShortText& 
     // grep's convention: whatever the error, 2 tells it from a key that is not there.
     return 2;
   } catch (const std::bad_alloc&) {
-    messages.printLine("Runtime error 203: out of memory");
+    messages.printLine(kOutOfMemoryLine);
     return 2;
   }
 }

@@ -83,9 +83,8 @@ int runWithConsole(Runtime& runtime, const std::vector<std::string>& args) {
   } catch (const platform::ProgramExit& exit) {
     code = exit.code;
   } catch (const std::bad_alloc&) {
-    constexpr std::string_view kMessage = "Runtime error 203: out of memory";
-    runtime.console.noteFailure(kMessage, {});
-    runtime.console.printLine(kMessage);
+    runtime.console.noteFailure(kOutOfMemoryLine, {});
+    runtime.console.printLine(kOutOfMemoryLine);
     code = kOutOfMemory;
   }
   runtime.console.flush();

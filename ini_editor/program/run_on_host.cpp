@@ -28,7 +28,8 @@ int runOnHost(const std::vector<std::string>& args, platform::FileSystem& files)
     runtime.locks = locks;
     code = runOrmiva(runtime, args);
   } catch (const std::bad_alloc&) {
-    std::fputs("Runtime error 203: out of memory\n", stdout);
+    std::fwrite(kOutOfMemoryLine.data(), 1, kOutOfMemoryLine.size(), stdout);
+    std::fputc('\n', stdout);
     code = kOutOfMemory;
   }
   return code;
