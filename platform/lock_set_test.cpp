@@ -111,7 +111,7 @@ TEST(LockFinalTarget, LocksEveryFolderTheNameLeadsToAndLooksItUpUnderEachLock) {
     std::size_t lookUps;
     std::set<std::string> locked;
   };
-  for (const auto& [label, targets, lookUps, locked] : {
+  for (const Case& c : {
            Case{"a file", {"d/a.cfg"}, 1, {"d"}},
            {"a link into another folder", {"e/a.cfg", "e/a.cfg"}, 2, {"d", "e"}},
            {"links that keep changing", {"e/a.cfg", "f/a.cfg", "f/a.cfg"}, 3, {"d", "e", "f"}},
@@ -121,12 +121,12 @@ TEST(LockFinalTarget, LocksEveryFolderTheNameLeadsToAndLooksItUpUnderEachLock) {
     std::size_t lookedUp = 0;
     const auto holds = lockFinalTarget(locks, files, "d/a.cfg", 0, [&] {
       // Each look-up happens under the lock of the folder it was asked from.
-      EXPECT_EQ(files.locked.size(), lookedUp + 1) << label;
-      return targets[std::min(lookedUp++, targets.size() - 1)];
+      EXPECT_EQ(files.locked.size(), lookedUp + 1) << c.label;
+      return c.targets[std::min(lookedUp++, c.targets.size() - 1)];
     });
-    ASSERT_TRUE(holds) << label;
-    EXPECT_EQ(lookedUp, lookUps) << label;
-    EXPECT_EQ(files.locked, locked) << label;
+    ASSERT_TRUE(holds) << c.label;
+    EXPECT_EQ(lookedUp, c.lookUps) << c.label;
+    EXPECT_EQ(files.locked, c.locked) << c.label;
   }
   // A target that moves to a new folder at every look: as found after the last folder allowed.
   testing::MemoryFileSystem files;
